@@ -17,13 +17,9 @@ void PaintBlendStrokes(const BlendStroke* strokes, size_t count, uint32_t* canva
     const int32_t my = std::min(mh - 1, static_cast<int32_t>(py / scale));
     return map[static_cast<size_t>(my) * mw + mx];
   };
-  // Scratch of the accepted points, reused by every stroke.
-  std::vector<int32_t> pts;
-  pts.reserve(static_cast<size_t>(2 * hl + 2) * 2);
   for (size_t s = 0; s < count; ++s) {
     const BlendStroke& st = strokes[s];
-    pts.clear();
-    uint64_t sr = 0, sg = 0, sb = 0;
+    uint64_t sr = 0, sg = 0, sb = 0, n = 0;  // the accepted points' colour sums and count
     int32_t ahead = -1, back = 0;  // the last accepted step forward and back
     for (int dir = 0; dir < 2; ++dir) {
       const float sign = dir == 0 ? 1.0f : -1.0f;
@@ -35,12 +31,10 @@ void PaintBlendStrokes(const BlendStroke* strokes, size_t count, uint32_t* canva
         sr += (v >> 16) & 0xFF;
         sg += (v >> 8) & 0xFF;
         sb += v & 0xFF;
-        pts.push_back(px);
-        pts.push_back(py);
+        ++n;
         (dir == 0 ? ahead : back) = k;
       }
     }
-    const size_t n = pts.size() / 2;
     if (n < 4) continue;
     const int ar = static_cast<int>(sr / n), ag = static_cast<int>(sg / n), ab = static_cast<int>(sb / n);
     // The band the accepted points span, each pixel of it taken once: a

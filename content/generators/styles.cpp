@@ -32,11 +32,12 @@ std::string Trim(std::string s) {
   throw std::runtime_error(file + ":" + std::to_string(line) + ": " + what);
 }
 
-// A line's optional last value, lo..hi: 0 when the line ends before it; a
-// value out of range, or anything that is not one, is refused.
-int OptionalLast(std::istream& vs, int lo, int hi, const std::string& file, int line, const std::string& what) {
+// A line's optional last value, lo..hi: `absent` when the line ends before
+// it; a value out of range, or anything that is not one, is refused.
+int OptionalLast(std::istream& vs, int lo, int hi, const std::string& file, int line, const std::string& what,
+                 int absent = 0) {
   int v = 0;
-  if (!(vs >> std::ws) || vs.eof()) return 0;
+  if (!(vs >> std::ws) || vs.eof()) return absent;
   if (!(vs >> v) || v < lo || v > hi || !(vs >> std::ws).eof()) Bad(file, line, what);
   return v;
 }
@@ -254,12 +255,9 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
           d.marginRagged > 100 || d.marginRim < 0 || d.marginRim > 100)
         Bad(file, line, "margin needs BAND(0..250) RAGGED(0..100) RIM(0..100)");
     } else if (key == "divide") {
-      vs >> d.divideAmount;
-      d.divideTopUp = d.divideAmount;
-      if (!vs.fail() && !vs.eof() && !(vs >> std::ws).eof()) vs >> d.divideTopUp;
-      if (vs.fail() || !(vs >> std::ws).eof() || d.divideAmount < 0 || d.divideAmount > 100 || d.divideTopUp < 0 ||
-          d.divideTopUp > 100)
-        Bad(file, line, "divide needs AMOUNT(0..100) [TOPUP(0..100)]");
+      const std::string what = "divide needs AMOUNT(0..100) [TOPUP(0..100)]";
+      if (!(vs >> d.divideAmount) || d.divideAmount < 0 || d.divideAmount > 100) Bad(file, line, what);
+      d.divideTopUp = OptionalLast(vs, 0, 100, file, line, what, d.divideAmount);
     } else if (key == "lines") {
       vs >> d.thinLines;
       if (vs.fail() || !(vs >> std::ws).eof() || d.thinLines < 0 || d.thinLines > 100)
