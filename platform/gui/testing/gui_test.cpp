@@ -1,6 +1,8 @@
 // Synthetic input through Qt's test functions.
 #include "platform/gui/testing/gui_test.h"
 
+#include <memory>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -13,6 +15,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QMimeData>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -229,18 +232,37 @@ void AcceptNextFileDialog(const std::filesystem::path& file) {
   auto* timer = new QTimer(qApp);
   timer->setInterval(5);
   QString path = QString::fromStdString(file.string());
-  QObject::connect(timer, &QTimer::timeout, [timer, path] {
-    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!d) return;
-    timer->stop();
-    timer->deleteLater();
+  // The dialog answered, kept until it is gone. A busy machine can let the
+  // first tick find the dialog while it is still being shown, before its
+  // loop runs, and an answer then is lost with the dialog waiting on; so it
+  // is answered again on every tick for as long as it lives, unless a
+  // message stands over it.
+  auto target = std::make_shared<QPointer<QFileDialog>>();
+  auto answered = std::make_shared<bool>(false);
+  QObject::connect(timer, &QTimer::timeout, [timer, path, target, answered] {
+    QWidget* top = QApplication::activeModalWidget();
+    if (target->isNull()) {
+      auto* d = *answered ? nullptr : qobject_cast<QFileDialog*>(top);
+      if (!d) {
+        if (*answered) {
+          timer->stop();
+          timer->deleteLater();
+        }
+        return;
+      }
+      *target = d;
+    } else if (top && top != target->data()) {
+      return;
+    }
+    QFileDialog* d = target->data();
+    *answered = true;
     if (path.isEmpty()) {
       d->reject();
       return;
     }
     d->selectFile(path);
     QApplication::processEvents();
-    QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+    if (!target->isNull()) QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
   });
   timer->start();
 }
