@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -261,6 +262,10 @@ void AcceptNextFileDialog(const std::filesystem::path& file) {
       return;
     }
     d->selectFile(path);
+    // selectFile leaves the name field alone while it has the focus, which
+    // a dialog shown on an active application soon takes; the dialog would
+    // then answer with nothing and stay open. So the name is typed as well.
+    if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(path);
     QApplication::processEvents();
     if (!target->isNull()) QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
   });
