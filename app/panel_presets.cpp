@@ -168,6 +168,10 @@ int CPanelPresets::FindRowOfItem(int row) const {
 }
 
 void CPanelPresets::TakeThumbnails() {
+  // Whether the loader has ended is read before its results are taken, so
+  // that everything it made is among them: read after, a picture it made
+  // between the two was taken and dropped.
+  const bool ended = !m_loader.IsBusy();
   bool any = false;
   for (auto& r : m_loader.TakeResults()) {
     --m_nPendingThumbs;
@@ -177,10 +181,8 @@ void CPanelPresets::TakeThumbnails() {
     m_list.SetItemImage(item, *r.picture, false);
     any = true;
   }
-  if (!m_loader.IsBusy() && m_nPendingThumbs > 0) {
-    // The loader has ended: whatever is still missing did not load.
-    if (m_loader.TakeResults().empty()) m_nPendingThumbs = 0;
-  }
+  // The loader has ended: whatever is still missing did not load.
+  if (ended) m_nPendingThumbs = 0;
   if (any) m_list.Invalidate();
 }
 
