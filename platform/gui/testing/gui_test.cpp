@@ -1,8 +1,6 @@
 // Synthetic input through Qt's test functions.
 #include "platform/gui/testing/gui_test.h"
 
-#include <memory>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -17,7 +15,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -233,30 +230,11 @@ void AcceptNextFileDialog(const std::filesystem::path& file) {
   auto* timer = new QTimer(qApp);
   timer->setInterval(5);
   QString path = QString::fromStdString(file.string());
-  // The dialog answered, kept until it is gone. A busy machine can let the
-  // first tick find the dialog while it is still being shown, before its
-  // loop runs, and an answer then is lost with the dialog waiting on; so it
-  // is answered again on every tick for as long as it lives, unless a
-  // message stands over it.
-  auto target = std::make_shared<QPointer<QFileDialog>>();
-  auto answered = std::make_shared<bool>(false);
-  QObject::connect(timer, &QTimer::timeout, [timer, path, target, answered] {
-    QWidget* top = QApplication::activeModalWidget();
-    if (target->isNull()) {
-      auto* d = *answered ? nullptr : qobject_cast<QFileDialog*>(top);
-      if (!d) {
-        if (*answered) {
-          timer->stop();
-          timer->deleteLater();
-        }
-        return;
-      }
-      *target = d;
-    } else if (top && top != target->data()) {
-      return;
-    }
-    QFileDialog* d = target->data();
-    *answered = true;
+  QObject::connect(timer, &QTimer::timeout, [timer, path] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    timer->stop();
+    timer->deleteLater();
     if (path.isEmpty()) {
       d->reject();
       return;
@@ -267,7 +245,7 @@ void AcceptNextFileDialog(const std::filesystem::path& file) {
     // then answer with nothing and stay open. So the name is typed as well.
     if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(path);
     QApplication::processEvents();
-    if (!target->isNull()) QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+    QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
   });
   timer->start();
 }
