@@ -125,6 +125,9 @@ struct CoveragePassArgs {
   int32_t borderWidth = 0;
   int32_t colorJitter = 0;     // m_nColorJitter
   int32_t colorJitterHue = 0;  // m_bColorJitterHUE
+  // A watercolour's paper is its lights: a dab whose colour takes its
+  // footprint further from the picture than the washes left it is not laid.
+  int32_t keepPaperLights = 0;
 };
 
 }  // namespace wyl

@@ -98,6 +98,15 @@ void CStrokeCanvas::RunCoveragePass(const CoveragePassArgs& a) {
         p.strokeType = a.strokeType;
         p.colour = colour;
         if (m_nTopUpDivide > 0) p.colour = DivideColour(colour, m_nTopUpDivide, [] { return crt_rand() / 32768.0; });
+        // A watercolour's bare place may be a light its washes kept off, the
+        // teeth between the lips or a helmet's white rim, whose footprint
+        // takes the colour of the darker place around it: a dab that would
+        // wash that colour over the light, or over the edge beside it, takes
+        // its footprint further from the picture and is not laid.
+        if (a.keepPaperLights &&
+            ScoreStrokeLaidColour(best, x, y, bs.width / 2, bs.height / 2, kbest, tbest, a.errorMap, 1100, a.mixAmount,
+                                  p.colour) <= 0)
+          continue;
         p.mixAmount = a.mixAmount;
         p.mixMode = a.mixMode;
         p.fade = a.fade;

@@ -164,6 +164,14 @@ int64_t CStrokeCanvas::ScoreStrokeRefine(int s, int32_t x, int32_t y, int32_t hw
   return PixelScore(m_doc, s, x, y, hw, hh, k, theta, bar, D, refSlot, 1, m_nScoreMix, DetailFactor(m_detailTipArea, s, k));
 }
 
+int64_t CStrokeCanvas::ScoreStrokeLaidColour(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                                             const int32_t* D, int refSlot, int32_t mix, uint32_t colour) const {
+  TwinSetup t;
+  if (!SetupTwin(m_doc, s, x, y, hw, hh, k, theta, D, refSlot, t) || t.box.LastRow(true) < t.box.top) return 0;
+  uint32_t mean = (colour & 0x00FFFFFFu) | (1u << 24);
+  return SumLaid(t, 1, true, true, StrokeAvx2Enabled(), mix, mean);
+}
+
 void CStrokeCanvas::PrepareDetailScores() {
   // Every tip slot of both banks: its pixels the scores count (alpha 201 or more).
   m_detailTipArea.assign(602, 0.0f);

@@ -83,6 +83,11 @@ class CStrokeCanvas : public DocTypes {
                             int64_t bar, const int32_t* D, int refSlot, SearchPasses& passes) const;
   int64_t ScoreStrokeRefine(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                             int64_t bar, const int32_t* D, int refSlot) const;
+  // The score on every pixel of a stroke that lays `colour` (0x00RRGGBB)
+  // mixed into its tip by `mix` (0..255, as the stamp mixes it; 0: the tip's
+  // own colours): above 0 where it brings its footprint nearer the picture.
+  int64_t ScoreStrokeLaidColour(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                                const int32_t* D, int refSlot, int32_t mix, uint32_t colour) const;
   int SampleStrokeFootprint(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                             const uint8_t* mask, int32_t maskW, int32_t maskH) const;
   float SampleValueMap(float x, float y, float minimum, float range, float fallback) const;

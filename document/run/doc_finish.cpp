@@ -68,6 +68,7 @@ void CPaintingRun::FinishRun(bool completed) {
     // the gaps were closed with flecks of a vivid tip's teal or pink.
     a.mixAmount = std::max(230, RunBlendLevel());
     a.useField = 1;
+    a.keepPaperLights = m_nPaintType == 2 ? 1 : 0;
     m_doc.Canvas().RunCoveragePass(a);
   }
   // The brush suitability maps are not needed after the strokes; a wet

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "document/wyl_doc.h"
+#include "painting/color_helpers.h"
 #include "platform/core/crt_rand.h"
 #include "tests/document/doc_test_access.h"
 #include "tests/document/stroke_fixture.h"
@@ -219,6 +220,64 @@ TEST(DocPainting, CoveragePassDividesByTheTopUpsOwnAmount) {
   }
   EXPECT_GT(warmer, 50);
   EXPECT_GT(cooler, 50);
+}
+
+// A watercolour's top-up keeps the paper where it is a light: a white strip
+// across a pink picture, which the washes left bare as the picture shows it,
+// takes no dab of the pink around it, while a gap the washes left in the
+// pink is closed as before.
+TEST(DocPainting, WatercolourTopUpKeepsThePaperLights) {
+  constexpr int W = 120, H = 80;
+  constexpr uint32_t kPink = 0x00E0A0A0, kPaper = 0x00FFFFFF;
+  const auto strip = [](int y) { return y >= 36 && y <= 43; };
+  const auto gap = [](int x, int y) { return x >= 20 && x < 30 && y >= 60 && y < 70; };
+  struct Result {
+    int stripMarked = 0;   // strip pixels the pass laid colour on
+    int64_t gapError = 0;  // the gap's error after the pass
+  };
+  const auto topUp = [&](bool keepLights) {
+    auto doc = test::MakeDoc(W, H);
+    test::MakeBrushSheet(*doc);
+    CStrokeCanvas& c = doc->Canvas();
+    uint32_t* ref = c.GetImageSlot(1100)->pixels();
+    uint32_t* canvas = c.GetImageSlot(0)->pixels();
+    uint32_t* full = c.GetImageSlot(1110)->pixels();
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const size_t i = static_cast<size_t>(y) * W + x;
+        ref[i] = strip(y) ? kPaper : kPink;
+        const bool bare = strip(y) || gap(x, y);
+        canvas[i] = bare ? kPaper : kPink;
+        c.CoverageMap()[i] = bare ? 0 : 255;
+        for (int k = 0; k < 4; ++k) full[static_cast<size_t>(2 * y + k / 2) * 2 * W + 2 * x + k % 2] = canvas[i];
+      }
+    std::vector<int32_t> err(W * H);
+    c.ComputeDifferenceMap(err.data());
+    crt_srand(1);
+    CoveragePassArgs a;
+    a.errorMap = err.data();
+    a.firstSlot = 2;
+    a.endSlot = 102;
+    a.minScale = 0.35f;
+    a.scaleRange = 0.35f;
+    a.mixAmount = 255;
+    a.keepPaperLights = keepLights ? 1 : 0;
+    c.RunCoveragePass(a);
+    Result r;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const size_t i = static_cast<size_t>(y) * W + x;
+        if (strip(y)) r.stripMarked += PackedColourDistance(canvas[i], kPaper) > 12;
+        if (gap(x, y)) r.gapError += err[i];
+      }
+    return r;
+  };
+  const int64_t gapBefore = 10 * 10 * PackedColourDistance(kPaper, kPink);
+  const Result plain = topUp(false), kept = topUp(true);
+  EXPECT_GT(plain.stripMarked, 0) << "the plain top-up lays the pink over the strip";
+  EXPECT_EQ(kept.stripMarked, 0);
+  EXPECT_LT(plain.gapError, gapBefore / 2);
+  EXPECT_LT(kept.gapError, gapBefore / 2) << "the gap in the pink is closed";
 }
 
 }  // namespace
