@@ -423,8 +423,8 @@ TEST_F(StockEffects, DrawingValuesLightenABlueSkyAndKeepAFace) {
 }
 
 // Watercolour's high key: on a ramp from black to white the lightest tones
-// become paper white, the middle ones lighten, the darkest is lifted off
-// black, and the order of the values is kept.
+// become paper white, the darkest is lifted off black, the middle ones are
+// lifted no further than the darkest, and the order of the values is kept.
 TEST_F(StockEffects, LightValuesLeaveTheLightsAsPaperAndLiftTheDarkest) {
   const int w = 256, h = 4;
   std::vector<uint8_t> px = GreyPicture(w, h, [](int x, int) { return x; });
@@ -432,8 +432,8 @@ TEST_F(StockEffects, LightValuesLeaveTheLightsAsPaperAndLiftTheDarkest) {
   ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_light_values.vevev", 64 / 255.0, px, w, h));
   auto grey = [&](int x) { return Channel(px, w, x, 2, 1); };
   EXPECT_GE(grey(0), 30) << "the darkest is lifted off black";
-  EXPECT_GT(grey(128), 128 + 20) << "the middle tones lighten";
-  EXPECT_GE(grey(240), 254) << "the lightest become paper";
+  EXPECT_LE(grey(128) - 128, grey(0)) << "the middle tones keep their value";
+  EXPECT_GE(grey(248), 254) << "the lightest become paper";
   for (int x = 1; x < w; ++x) EXPECT_GE(grey(x), grey(x - 1)) << x;
 }
 
