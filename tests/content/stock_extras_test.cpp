@@ -445,16 +445,18 @@ TEST_F(StockEffects, LightValuesLeaveTheLightsAsPaperAndLiftTheDarkest) {
 // purple.
 TEST_F(StockEffects, SunlitColourLiftsAndColoursTheShadowsAndWarmsTheLights) {
   const int w = 256, h = 4;
-  const double setting = 96 / 255.0;  // the style's setting
+  const double setting = 64 / 255.0;  // the style's setting
   std::vector<uint8_t> px = Picture(w, h, [](int x, int) { return std::array<int, 3>{x * 6 / 10, x * 8 / 10, x}; });
   auto at = [&](int x, int ch) { return Channel(px, w, x, 2, ch); };
   const int spread = at(200, 2) - at(200, 0);
   ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_sunlit.vevev", setting, px, w, h));
   EXPECT_GE(at(0, 1), 4) << "the darkest is lifted a little off black";
   EXPECT_LE(at(0, 1), 16) << "and stays near black";
-  EXPECT_GT(at(128, 1), 102 + 8) << "the middle tones lighten";
+  EXPECT_GT(at(128, 1), 102 + 2) << "the middle tones lighten a little";
   auto sum = [&](int x) { return ChannelSum(px, w, x, 2); };
-  for (int x = 1; x < w; ++x) EXPECT_GE(sum(x) + 4, sum(x - 1)) << x;  // up to rounding
+  // Up to rounding and the turn of hue from the shadows' blue to the lights'
+  // warmth, a level or two of a channel.
+  for (int x = 1; x < w; ++x) EXPECT_GE(sum(x) + 6, sum(x - 1)) << x;
   EXPECT_GT(at(200, 2) - at(200, 0), spread + 8) << "the colour of the lights is heightened";
 
   px = GreyPicture(w, h, [](int x, int) { return x; });

@@ -250,12 +250,16 @@ const std::vector<Chain>& Chains() {
       // touch of blue-violet, not a wash of it, and the darkest stay near
       // black: lifted to 20 with two thirds more violet, a navy uniform
       // and a black seat read as lavender and lilac, and the same paintings
-      // with these deeper darks were hung above them 17 times of 24.
+      // with these deeper darks were hung above them 17 times of 24. The
+      // middle tones brighten only a little (a gamma of 1.05): at 1.15 the
+      // paintings came out a twentieth lighter than their photos, a dusk sky
+      // pale and leaves a garish yellow-green, and shown the photo beside
+      // them two viewers hung this 12 times of 14.
       {"addon_sunlit.vevev", "Sunlit Colour",
        "Opens up the shade within each part of the picture, lifts the shadows and colours them blue-violet, "
        "warms the lights and heightens the colour, as a scene painted in open daylight",
        "Colour",
-       afterOpenedShade({{kLevelsType.type_id, {{3, 1.15}, {6, 8}}},
+       afterOpenedShade({{kLevelsType.type_id, {{3, 1.05}, {6, 8}}},
                          {kColorBoostType.type_id, {{0, 50}}},
                          {kColorCorrType.type_id, {{1, 250}, {2, 0.11}, {9, 45}, {10, 0.12}}}},
                         50),
