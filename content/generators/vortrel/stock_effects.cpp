@@ -266,16 +266,17 @@ const std::vector<Chain>& Chains() {
        2, 0, 50, 0, 120},
       // Chalk's values: pastel sticks cannot reach a deep black and every
       // colour carries a little of the white of the chalk, so the darkest
-      // tones are lifted and the middle ones lighten a little (a gamma of
-      // 1.12). At 1.25 a painting came out a tenth lighter than its photo, a
-      // face, a cat and a raccoon's mask paled and a dusk sky hazy; shown
-      // the photo beside them, two viewers hung this 14 times of 14. The
-      // sheet keeps its colour out to its edges: a pale margin would read as
-      // a wash left on white paper.
+      // tones are lifted and the middle ones lighten (a gamma of 1.25). The
+      // painting comes out a tenth lighter than its photo: shown the photo,
+      // viewers hung half this lightening above it 14 times of 14, but among
+      // the twelve styles' thumbnails Pastel was then taken for Gouache,
+      // Foliage or Quorrin by three viewers of six, and by none of three
+      // with its light. The sheet keeps its colour out to its edges: a pale
+      // margin would read as a wash left on white paper.
       {"addon_chalk_values.vevev", "Chalk Values",
        "Lifts the darkest tones and lightens the middle ones, as colour laid in chalk",
        "Darkest Value",
-       {{kLevelsType.type_id, {{3, 1.12}, {6, 55}}}},
+       {{kLevelsType.type_id, {{3, 1.25}, {6, 55}}}},
        0, 6, 55, 0, 160},
       // Watercolour's high key: the lightest tones become the paper and the
       // darkest are lifted off black, while the middle tones keep their
