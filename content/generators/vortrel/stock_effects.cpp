@@ -252,7 +252,7 @@ const std::vector<Chain>& Chains() {
       // and a black seat read as lavender and lilac, and the same paintings
       // with these deeper darks were hung above them 17 times of 24. The
       // middle tones brighten only a little (a gamma of 1.05): at 1.15 the
-      // paintings came out a twentieth lighter than their photos, a dusk sky
+      // paintings came out a tenth lighter than their photos, a dusk sky
       // pale and leaves a garish yellow-green, and shown the photo beside
       // them two viewers hung this 12 times of 14.
       {"addon_sunlit.vevev", "Sunlit Colour",
