@@ -699,6 +699,49 @@ TEST_F(StockEffects, CleanShapesFlattensEachRegionAndKeepsItsEdge) {
   EXPECT_GT(Channel(px, w, w / 2 + 1, h / 2, 1), 160) << "the light side of the edge stays light";
 }
 
+// Gouache's bright shapes flatten only the flat places: a sky with a photo's
+// fine grain comes out smoother than the style's old setting (under a pixel,
+// which flattens nothing) leaves it, while a coarse texture beside it, fur or
+// a wood's grain, keeps every pixel it has there.
+TEST_F(StockEffects, BrightShapesFlattenTheFlatPlacesAndKeepTheTexture) {
+  const int w = 128, h = 48;
+  uint32_t seed = 11;
+  auto random = [&seed](int lo, int hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + int((seed >> 8) % uint32_t(hi - lo + 1));
+  };
+  // The texture: blocks of four pixels, lighter and darker by turns.
+  std::vector<int> texture(size_t(w / 4 + 1) * (h / 4 + 1));
+  for (size_t i = 0; i < texture.size(); ++i) texture[i] = (i % 2 == (i / (w / 4 + 1)) % 2 ? 1 : -1) * random(8, 14);
+  std::vector<int> grain(size_t(w) * h);
+  for (int& g : grain) g = random(-3, 3);
+  auto picture = [&] {
+    return Picture(w, h, [&](int x, int y) {
+      const int v = x < w / 2 ? 150 + grain[size_t(y) * w + x] : 110 + texture[size_t(y / 4) * (w / 4 + 1) + x / 4];
+      return std::array<int, 3>{v + 60, v, v - 60};
+    });
+  };
+  std::vector<uint8_t> kept = picture(), flat = picture();
+  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_bright_shapes.vevev", 25 / 255.0, kept, w, h));
+  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_bright_shapes.vevev", 60 / 255.0, flat, w, h));  // the style's
+  auto spread = [&](const std::vector<uint8_t>& px, int x0, int x1) {
+    double sum = 0, sum2 = 0;
+    int n = 0;
+    for (int y = 8; y < h - 8; ++y)
+      for (int x = x0; x < x1; ++x, ++n) {
+        const int v = Channel(px, w, x, y, 1);
+        sum += v, sum2 += double(v) * v;
+      }
+    return std::sqrt(std::max(0.0, sum2 / n - (sum / n) * (sum / n)));
+  };
+  EXPECT_LT(spread(flat, 8, w / 2 - 16), 0.5 * spread(kept, 8, w / 2 - 16)) << "the grainy sky flattened";
+  int moved = 0;
+  for (int y = 8; y < h - 8; ++y)
+    for (int x = w / 2 + 16; x < w - 8; ++x)
+      moved = std::max(moved, std::abs(Channel(flat, w, x, y, 1) - Channel(kept, w, x, y, 1)));
+  EXPECT_LE(moved, 2) << "the texture keeps its pixels";
+}
+
 // A smooth sky, dark blue to light blue over 256 columns, comes out in steps
 // of a poster's colours under Clean Shapes (a smooth ramp has about 230);
 // Bright Shapes leaves it smooth.

@@ -18,19 +18,21 @@ using engine::CGraphParameter;
 
 constexpr int kMainNode = 1, kOutputNode = 2;
 // The blend node's "Blending Type" list and the resize node's methods.
-constexpr int kBlendAverage = 1, kBlendScreen = 7, kBlendSoftLight = 11, kBlendLinearLight = 14;
+constexpr int kBlendNormal = 0, kBlendAverage = 1, kBlendScreen = 7, kBlendSoftLight = 11, kBlendLinearLight = 14;
 constexpr int kResizeBicubic = 0, kResizeAreaAverage = 17;
-constexpr int kAlphaFromAlpha = 4;  // the alpha merge's "Get Alpha Channel from:" list
+constexpr int kAlphaFromIntensity = 0, kAlphaFromAlpha = 4;  // the alpha merge's "Get Alpha Channel from:" list
 constexpr int kCannyMedium = 3;
 
 // One node of a chain: its type and the values of some of its parameters.
 // A step of type kOpenedShade or kOpenedShadeKeyKept is the opened shade
-// below, its values those of its Dramatic Tone.
+// below, its values those of its Dramatic Tone; one of type kFlatPlaces is
+// the flattening of the flat places below, its values those of its Mean
+// Shift.
 struct Step {
   int type;
   std::vector<std::pair<int, double>> params;
 };
-constexpr int kOpenedShade = -1, kOpenedShadeKeyKept = -2;
+constexpr int kOpenedShade = -1, kOpenedShadeKeyKept = -2, kFlatPlaces = -3;
 
 int AddNode(CGraphMaster& g, const Step& s, int x, int y = 60) {
   const int id = g.AddNode(s.type, x, y, nullptr);
@@ -51,9 +53,46 @@ struct Added {
   int main, last;
 };
 
+// The picture flattened by a Mean Shift of `params` only in its flat places,
+// a sky, a wall, a calm table, while its textured and detailed places, fur,
+// a spoon's shine, a tower's struts, keep their own pixels. How much a place
+// is flattened follows how little the picture changes there: its edges'
+// strength (Sobel, over the picture softened by a pixel, so that a photo's
+// grain counts as little at the working picture's size as at twice it)
+// spread over a few pixels; flat below 3.5, left as it is above 8. The
+// flattened picture takes that share as its alpha and is laid over the
+// picture; the picture's own alpha is put back last.
+Added AddFlatPlaces(CGraphMaster& g, const Step& s, int prev, int& x) {
+  using namespace engine;
+  const int flat = AddNode(g, {kMeanShiftType.type_id, s.params}, x, 20);
+  const int calm = AddNode(g, {kGaussianBlurType.type_id, {{0, 1}, {1, 1}}}, x, 100);
+  const int edges = AddNode(g, {kSobelType.type_id, {{0, 0}}}, x + 110, 100);
+  const int spread = AddNode(g, {kGaussianBlurType.type_id, {{0, 6}, {1, 1}}}, x + 220, 100);
+  const int detail = AddNode(g, {kLevelsType.type_id, {{2, 3.5}, {4, 8}}}, x + 330, 100);
+  const int flatness = AddNode(g, {kInvertType.type_id, {}}, x + 440, 100);
+  const int shared = AddNode(g, {kAlphaMergeType.type_id, {{1, kAlphaFromIntensity}}}, x + 550, 60);
+  const int laid = AddNode(g, {kBlendType.type_id, {{0, 100}, {3, kBlendNormal}}}, x + 660, 60);
+  const int last = AddNode(g, {kAlphaMergeType.type_id, {{1, kAlphaFromAlpha}}}, x + 770, 60);
+  Wire(g, {{prev, flat, 1},
+           {prev, calm, 1},
+           {calm, edges, 1},
+           {edges, spread, 1},
+           {spread, detail, 1},
+           {detail, flatness, 1},
+           {flat, shared, 1},
+           {flatness, shared, 2},
+           {shared, laid, 1},
+           {prev, laid, 2},
+           {laid, last, 1},
+           {prev, last, 2}});
+  x += 880;
+  return {flat, last};
+}
+
 // Adds step `s` after node `prev` at column `x` (moved on past it).
 Added AddStep(CGraphMaster& g, const Step& s, int prev, int& x) {
   using namespace engine;
+  if (s.type == kFlatPlaces) return AddFlatPlaces(g, s, prev, x);
   if (s.type != kOpenedShade && s.type != kOpenedShadeKeyKept) {
     const int id = AddNode(g, s, x);
     g.Connect(prev, id, 1);
@@ -302,14 +341,20 @@ const std::vector<Chain>& Chains() {
       // Gouache's bright shapes: the shade first opened up whole within each
       // part (a quarter of Full Light's amount), so a dim wood's trunks and a
       // dusk sky's towers become shapes of their own instead of one dark mass
-      // and the gouache stays bright as its name says, then each region
-      // pulled to its own colour. Its colours are not cut: the flat strokes
-      // already lay a soft backdrop in shapes, and cut to a poster's 128 as
-      // well it read as a contour map's bands, a spoon broke into dark
-      // blotches and a dusk sky into patches.
+      // and the gouache stays bright as its name says, then the flat places
+      // pulled to their own colour, so that a sky, a wall or a crema is laid
+      // in clean flat colour while fur, a spoon and a tower's struts keep
+      // their detail. Only colours within 19 levels of each other merge (a
+      // pixel distance of 45), a sky's grain but not a tower's lit struts
+      // against a dusk sky: within 29 (70) the struts smeared into the sky.
+      // Its colours are not cut: the flat strokes already lay a soft
+      // backdrop in shapes, and cut to a poster's 128 as well it read as a
+      // contour map's bands, a spoon broke into dark blotches and a dusk sky
+      // into patches.
       {"addon_bright_shapes.vevev", "Bright Shapes",
-       "Opens up the shade within each part of the picture, then flattens each region to its own colour",
-       "Radius", afterOpenedShade({flatShapes}, 25, false), 1, 0, 70, 0, 100},
+       "Opens up the shade within each part of the picture, then flattens its flat places, a sky or a wall, "
+       "to their own colour",
+       "Radius", afterOpenedShade({{kFlatPlaces, {{0, 70}, {1, 45}}}}, 25, false), 1, 0, 70, 0, 100},
       // A painter's full light: each part of the picture has its tones
       // spread over its own range while the picture keeps its key (a dim
       // wood's trunks set apart from it while the wood stays dark, a face's
