@@ -27,9 +27,12 @@ void ShowGroundThroughThinPaint(const GroundThroughPaint& g) {
       g.heights ? LocalHeightMean(g.heights, g.width, g.height, kLevelBlur) : std::vector<uint16_t>();
   const bool textured = g.texture && g.textureWidth > 0 && g.textureHeight > 0;
   const double most = std::min(100, g.percent) / 100.0;
-  const int gr = (g.ground >> 16) & 255, gg = (g.ground >> 8) & 255, gb = g.ground & 255;
+  const bool toned = g.groundPicture && g.groundWidth > 0 && g.groundHeight > 0;
   for (int32_t y = 0; y < g.height; ++y) {
     const uint8_t* trow = textured ? g.texture + static_cast<size_t>(y % g.textureHeight) * g.textureStride : nullptr;
+    const uint32_t* grow =
+        toned ? g.groundPicture + static_cast<size_t>(static_cast<int64_t>(y) * g.groundHeight / g.height) * g.groundWidth
+              : nullptr;
     for (int32_t x = 0; x < g.width; ++x) {
       const size_t i = static_cast<size_t>(y) * g.width + x;
       uint32_t& p = g.paint[i];
@@ -40,6 +43,8 @@ void ShowGroundThroughThinPaint(const GroundThroughPaint& g) {
           trow ? std::clamp((g.textureLevel - trow[3 * (x % g.textureWidth)]) / kHollowDepth, 0.0, 1.0) : 0.0;
       const double k = most * thin * std::max(groove, kHollowShare * hollow);
       if (k <= 0) continue;
+      const uint32_t under = grow ? grow[static_cast<int64_t>(x) * g.groundWidth / g.width] : g.ground;
+      const int gr = (under >> 16) & 255, gg = (under >> 8) & 255, gb = under & 255;
       const int r = (p >> 16) & 255, gc = (p >> 8) & 255, b = p & 255;
       p = (p & 0xFF000000u) | static_cast<uint32_t>(std::lround(r + k * (gr - r))) << 16 |
           static_cast<uint32_t>(std::lround(gc + k * (gg - gc))) << 8 | static_cast<uint32_t>(std::lround(b + k * (gb - b)));

@@ -23,7 +23,12 @@ struct GroundThroughPaint {
   uint32_t textureStride = 0;
   int32_t textureLevel = 255;
   uint32_t ground = 0xFFFFFF;  // 0x00RRGGBB
-  int32_t percent = 0;         // how much of the ground shows at most, 0..100
+  // The ground as it lies under the paint where it was toned from the
+  // picture: groundWidth x groundHeight words 0x00RRGGBB, row 0 first,
+  // stretched over the painting. Null: the flat `ground` everywhere.
+  const uint32_t* groundPicture = nullptr;
+  int32_t groundWidth = 0, groundHeight = 0;
+  int32_t percent = 0;  // how much of the ground shows at most, 0..100
 };
 
 void ShowGroundThroughThinPaint(const GroundThroughPaint& g);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include <optional>
+#include <vector>
 
 #include "document/wyl_doc.h"
 #include "painting/face_finder.h"
@@ -16,6 +17,7 @@
 #include "painting/relief_at_features.h"
 #include "painting/style_material.h"
 #include "painting/thin_lines.h"
+#include "painting/toned_ground.h"
 #include "painting/wash_margin.h"
 #include "imaging/gaussian_rec_blur.h"
 
@@ -130,6 +132,18 @@ void CPaintingRun::FinishRun(bool completed) {
       }
       g.textureLevel = m_nCanvasLevel;
       g.ground = ground;
+      // A ground toned from the picture shows its own place's mass in the
+      // breaks, as it was laid under the strokes: a dark coat's breaks stay
+      // dark, not outlined in the flat ground's colour.
+      std::vector<uint32_t> toned;
+      const ImageSlot* ref = m_doc.Canvas().GetImageSlot(1100);
+      if (material.tone.On() && ref && ref->pixels() && ref->width > 0 && ref->height > 0) {
+        toned.resize(static_cast<size_t>(ref->width) * ref->height);
+        ToneGroundFromPicture(ref->pixels(), ref->width, ref->height, ground, material.tone, toned.data());
+        g.groundPicture = toned.data();
+        g.groundWidth = ref->width;
+        g.groundHeight = ref->height;
+      }
       g.percent = material.groundShow;
       ShowGroundThroughThinPaint(g);
     }

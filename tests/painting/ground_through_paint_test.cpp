@@ -16,6 +16,7 @@ constexpr int32_t kW = 64, kH = 48;
 constexpr uint32_t kGround = 0xC0A080u;
 
 uint32_t Paint(uint32_t layers) { return layers << 24 | 0x204060u; }
+using test::Blue;
 using test::Red;
 
 // Heights with grooves: every fourth column lies 40 levels below the rest.
@@ -100,6 +101,35 @@ TEST(GroundThroughPaint, ShowsTheGroundInTheWeavesHollowsLessThanInGrooves) {
   g.heights = heights.data();
   ShowGroundThroughThinPaint(g);
   EXPECT_GT(Red(grooved[20 * kW + 16]), Red(paint[8 * kW + 8]));
+}
+
+TEST(GroundThroughPaint, ATonedGroundShowsItsOwnPlacesColourInTheGrooves) {
+  // The ground toned from the picture at half the painting's size: a warm
+  // mass on the left half, a dark navy one on the right.
+  constexpr int32_t gw = kW / 2, gh = kH / 2;
+  constexpr uint32_t kWarm = 0xE09060u, kNavy = 0x101830u;
+  std::vector<uint32_t> toned(static_cast<size_t>(gw) * gh);
+  for (int32_t y = 0; y < gh; ++y)
+    for (int32_t x = 0; x < gw; ++x) toned[static_cast<size_t>(y) * gw + x] = x < gw / 2 ? kWarm : kNavy;
+  const std::vector<uint8_t> heights = Grooves();
+  std::vector<uint32_t> paint(static_cast<size_t>(kW) * kH, Paint(1));
+  GroundThroughPaint g;
+  g.paint = paint.data();
+  g.width = kW;
+  g.height = kH;
+  g.heights = heights.data();
+  g.ground = kGround;
+  g.groundPicture = toned.data();
+  g.groundWidth = gw;
+  g.groundHeight = gh;
+  g.percent = 80;
+  ShowGroundThroughThinPaint(g);
+  const uint32_t warm = paint[20 * kW + 16], navy = paint[20 * kW + 48];
+  EXPECT_GT(Red(warm), 0x20 + 40) << "the warm mass shows in its groove";
+  EXPECT_GT(Red(warm), Blue(warm));
+  EXPECT_LE(Red(navy), 0x20) << "a dark mass's groove takes no light from the flat ground";
+  EXPECT_LT(Blue(navy), 0x60);
+  EXPECT_EQ(paint[20 * kW + 50], Paint(1)) << "a flat top keeps its paint";
 }
 
 }  // namespace
