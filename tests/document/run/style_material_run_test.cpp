@@ -2,7 +2,8 @@
 // the height its strokes left, composed as an applied material, a drawing's
 // pencil presses lightly where it draws a light tone and draws the small
 // darks of its features, a watercolour's washes end short of the sheet's
-// edges, and a style without a material is left unlit.
+// edges, thin paint shows the ground laid under it, and a style without a
+// material is left unlit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -250,6 +251,23 @@ void PaintBothWays(const std::filesystem::path& photo, const std::string& extra,
   ASSERT_TRUE(plain.HasImage() && changed.HasImage());
   ASSERT_EQ(plain.m_nWidth, changed.m_nWidth);
   ASSERT_EQ(plain.m_nHeight, changed.m_nHeight);
+}
+
+// Thin paint shows the ground laid under it: over a ground toned from the
+// picture, the grooves of the dark half keep their place's dark mass, where
+// a flat light earth would outline every stroke in light, and those of the
+// light half show its mass, darkened to the tone's light.
+TEST(StyleMaterialRun, ThinPaintShowsTheTonedGroundUnderIt) {
+  const std::filesystem::path photo = HalfLightPhoto();
+  ASSERT_FALSE(photo.empty());
+  const std::string toned = "set cBGColor = #f0e0c0\ntoned: 30 0 80\n";
+  CISImageEx hidden, shown;
+  ASSERT_NO_FATAL_FAILURE(PaintWith(photo, toned, hidden));
+  ASSERT_NO_FATAL_FAILURE(PaintWith(photo, toned + "ground: - 0 0 100\n", shown));
+  std::filesystem::remove(photo);
+  ASSERT_GT(Darkness(hidden, 0, 40), 0.0);
+  EXPECT_GT(Darkness(shown, 0, 40), 0.999 * Darkness(hidden, 0, 40)) << "the dark half is not lifted";
+  EXPECT_GT(Darkness(shown, 60, 100), 1.01 * Darkness(hidden, 60, 100)) << "the light half's grooves show";
 }
 
 // With the pencil's pressure the same strokes come out lighter where they
