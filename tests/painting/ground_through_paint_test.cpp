@@ -27,6 +27,18 @@ std::vector<uint8_t> Grooves() {
   return h;
 }
 
+// `paint` over `heights`, kW x kH, the flat ground at `percent`.
+GroundThroughPaint OverHeights(std::vector<uint32_t>& paint, const std::vector<uint8_t>& heights, int percent) {
+  GroundThroughPaint g;
+  g.paint = paint.data();
+  g.width = kW;
+  g.height = kH;
+  g.heights = heights.data();
+  g.ground = kGround;
+  g.percent = percent;
+  return g;
+}
+
 TEST(GroundThroughPaint, ShowsTheGroundInTheGroovesOfThinPaintOnly) {
   const std::vector<uint8_t> heights = Grooves();
   struct Case {
@@ -38,14 +50,7 @@ TEST(GroundThroughPaint, ShowsTheGroundInTheGroovesOfThinPaintOnly) {
                         Case{1, 0, false}}) {
     SCOPED_TRACE(testing::Message() << c.layers << " layers, " << c.percent << " %");
     std::vector<uint32_t> paint(static_cast<size_t>(kW) * kH, Paint(c.layers));
-    GroundThroughPaint g;
-    g.paint = paint.data();
-    g.width = kW;
-    g.height = kH;
-    g.heights = heights.data();
-    g.ground = kGround;
-    g.percent = c.percent;
-    ShowGroundThroughThinPaint(g);
+    ShowGroundThroughThinPaint(OverHeights(paint, heights, c.percent));
     const uint32_t groove = paint[20 * kW + 16], top = paint[20 * kW + 18];
     EXPECT_EQ(top, Paint(c.layers)) << "a flat top above its grooves keeps the paint";
     EXPECT_EQ(groove >> 24, c.layers) << "the thickness is kept";
@@ -58,16 +63,7 @@ TEST(GroundThroughPaint, ShowsTheGroundInTheGroovesOfThinPaintOnly) {
   }
   // Thinner paint shows more of the ground.
   std::vector<uint32_t> one(static_cast<size_t>(kW) * kH, Paint(1)), three(one.size(), Paint(3));
-  for (std::vector<uint32_t>* p : {&one, &three}) {
-    GroundThroughPaint g;
-    g.paint = p->data();
-    g.width = kW;
-    g.height = kH;
-    g.heights = heights.data();
-    g.ground = kGround;
-    g.percent = 80;
-    ShowGroundThroughThinPaint(g);
-  }
+  for (std::vector<uint32_t>* p : {&one, &three}) ShowGroundThroughThinPaint(OverHeights(*p, heights, 80));
   EXPECT_GT(Red(one[20 * kW + 16]), Red(three[20 * kW + 16]));
 }
 
@@ -113,16 +109,10 @@ TEST(GroundThroughPaint, ATonedGroundShowsItsOwnPlacesColourInTheGrooves) {
     for (int32_t x = 0; x < gw; ++x) toned[static_cast<size_t>(y) * gw + x] = x < gw / 2 ? kWarm : kNavy;
   const std::vector<uint8_t> heights = Grooves();
   std::vector<uint32_t> paint(static_cast<size_t>(kW) * kH, Paint(1));
-  GroundThroughPaint g;
-  g.paint = paint.data();
-  g.width = kW;
-  g.height = kH;
-  g.heights = heights.data();
-  g.ground = kGround;
+  GroundThroughPaint g = OverHeights(paint, heights, 80);
   g.groundPicture = toned.data();
   g.groundWidth = gw;
   g.groundHeight = gh;
-  g.percent = 80;
   ShowGroundThroughThinPaint(g);
   const uint32_t warm = paint[20 * kW + 16], navy = paint[20 * kW + 48];
   EXPECT_GT(Red(warm), 0x20 + 40) << "the warm mass shows in its groove";
