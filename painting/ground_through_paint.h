@@ -2,9 +2,10 @@
 // The ground through thin paint. A brush that carries little paint leaves it
 // on the tops of the weave and on its own hairs, and the canvas shows in the
 // breaks between the hairs and in the weave's hollows; more layers fill
-// them. Here the ground colour is mixed back into a painting where its paint
-// is thin, in the grooves of the paint's height and in the texture's dark
-// hollows, so a dry brush's strokes read as broken strokes over the canvas.
+// them. Here the ground's colour (the flat ground's, or a toned ground's at
+// each place) is mixed back into a painting where its paint is thin, in the
+// grooves of the paint's height and in the texture's dark hollows, so a dry
+// brush's strokes read as broken strokes over the canvas.
 #include <cstdint>
 
 namespace wyl {
