@@ -165,7 +165,11 @@ void LeafTuft(Tip& t, int i, Rng& rng) {
         // Pointed at both ends, widest a little before the middle.
         const double half = wid * std::pow(1 - u * u, 0.75) * (1 + 0.15 * u);
         const double across = std::fabs(v) / std::max(0.3, half);
-        const float cover = 1 - Smooth(0.7f, 1.f, float(across));
+        // Full in the middle two fifths of its width, fading out over the
+        // rest: neighbouring leaves melt at their borders. With a hard rim
+        // they lay as chips, and a cup's rim or a helmet's light broke into
+        // a ragged, speckled mosaic.
+        const float cover = 1 - Smooth(0.4f, 1.f, float(across));
         if (cover <= t.C(xx, yy)) continue;
         t.C(xx, yy) = cover;
         // A dome of paint lit from the upper left, with a thin groove along

@@ -810,6 +810,24 @@ TEST(BrushSheets, DryBrushBreaksInStreaksAlongTheStroke) {
   }
 }
 
+// A fan's leaves fade out over a good part of their width, so neighbouring
+// leaves of one tuft melt at their borders instead of lying as hard-edged
+// chips: in the broad tufts, a good share of the painted pixels is only
+// partly covered.
+TEST(BrushSheets, FanLeavesFadeAtTheirEdges) {
+  const gen::Picture s = gen::MakeBrushSheet("fan", 113);
+  long painted = 0, partial = 0;
+  for (int y = 0; y < s.h / 2; ++y)
+    for (int x = 0; x < s.w; ++x) {
+      const float a = s.alpha[size_t(y) * s.w + x];
+      if (a <= 8) continue;
+      ++painted;
+      if (a < 200) ++partial;
+    }
+  ASSERT_GT(painted, 0);
+  EXPECT_GT(double(partial) / painted, 0.25);
+}
+
 // A dot tip of the detail half is one round dot: its painted box is about as
 // high as it is wide and about as full as a disc.
 TEST(BrushSheets, DetailDotsAreSingleRoundDots) {
