@@ -47,26 +47,50 @@ std::vector<uint8_t> SmallFeatureWeights(const uint32_t* picture, int32_t width,
   return weights;
 }
 
-void FlattenReliefAtFeatures(uint8_t* heights, int32_t fullWidth, int32_t fullHeight, const uint32_t* picture,
-                             int32_t width, int32_t height, int32_t keepPercent) {
-  if (!heights || fullWidth <= 0 || fullHeight <= 0 || keepPercent >= 100) return;
-  const std::vector<uint8_t> weights = SmallFeatureWeights(picture, width, height);
-  if (weights.empty()) return;
+namespace {
+
+// Pulls the heights toward their local mean by (100 - keepPercent) percent
+// times the weight (0..1) that `weightAt(x, y)` gives each place of the
+// picture (width x height) the height map is a multiple of.
+template <class Weight>
+void PullReliefTowardMean(uint8_t* heights, int32_t fullWidth, int32_t fullHeight, int32_t width, int32_t height,
+                          int32_t keepPercent, Weight&& weightAt) {
   // The local mean: the paint's height over about 6 picture pixels.
   const double perPixel = static_cast<double>(fullWidth) / width;
   const std::vector<uint16_t> mean =
       LocalHeightMean(heights, fullWidth, fullHeight, 12.0 * perPixel * std::max(width, height) / 800.0);
   const double pull = (100 - std::max(0, keepPercent)) / 100.0;
   for (int32_t y = 0; y < fullHeight; ++y) {
-    const uint8_t* wrow = weights.data() + static_cast<size_t>(std::min(height - 1, static_cast<int32_t>(int64_t{y} * height / fullHeight))) * width;
+    const int32_t py = std::min(height - 1, static_cast<int32_t>(int64_t{y} * height / fullHeight));
     uint8_t* hrow = heights + static_cast<size_t>(y) * fullWidth;
     const uint16_t* mrow = mean.data() + static_cast<size_t>(y) * fullWidth;
     for (int32_t x = 0; x < fullWidth; ++x) {
-      const double k = pull * wrow[std::min(width - 1, static_cast<int32_t>(int64_t{x} * width / fullWidth))] / 255.0;
+      const double k = pull * weightAt(std::min(width - 1, static_cast<int32_t>(int64_t{x} * width / fullWidth)), py);
       const double h = hrow[x];
       hrow[x] = static_cast<uint8_t>(std::clamp(std::lround(h + k * (mrow[x] / 256.0 - h)), 0L, 255L));
     }
   }
+}
+
+}  // namespace
+
+void FlattenReliefAtFeatures(uint8_t* heights, int32_t fullWidth, int32_t fullHeight, const uint32_t* picture,
+                             int32_t width, int32_t height, int32_t keepPercent) {
+  if (!heights || fullWidth <= 0 || fullHeight <= 0 || keepPercent >= 100) return;
+  const std::vector<uint8_t> weights = SmallFeatureWeights(picture, width, height);
+  if (weights.empty()) return;
+  PullReliefTowardMean(heights, fullWidth, fullHeight, width, height, keepPercent, [&](int32_t x, int32_t y) {
+    return weights[static_cast<size_t>(y) * width + x] / 255.0;
+  });
+}
+
+void FlattenReliefInFaces(uint8_t* heights, int32_t fullWidth, int32_t fullHeight, const float* faces, int32_t width,
+                          int32_t height, int32_t keepPercent) {
+  if (!heights || !faces || fullWidth <= 0 || fullHeight <= 0 || width <= 0 || height <= 0 || keepPercent >= 100)
+    return;
+  PullReliefTowardMean(heights, fullWidth, fullHeight, width, height, keepPercent, [&](int32_t x, int32_t y) {
+    return static_cast<double>(std::clamp(faces[static_cast<size_t>(y) * width + x], 0.0f, 1.0f));
+  });
 }
 
 }  // namespace wyl

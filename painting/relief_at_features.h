@@ -25,4 +25,12 @@ std::vector<uint8_t> SmallFeatureWeights(const uint32_t* picture, int32_t width,
 void FlattenReliefAtFeatures(uint8_t* heights, int32_t fullWidth, int32_t fullHeight, const uint32_t* picture,
                              int32_t width, int32_t height, int32_t keepPercent);
 
+// The same over the picture's found faces: `faces` (width x height, 0..1)
+// tells how far each place lies inside a face; fully inside one only
+// keepPercent of the relief around the local mean is left, so a cheek is
+// not streaked by the light on the strokes' ridges while the painting
+// around the face keeps all its relief.
+void FlattenReliefInFaces(uint8_t* heights, int32_t fullWidth, int32_t fullHeight, const float* faces, int32_t width,
+                          int32_t height, int32_t keepPercent);
+
 }  // namespace wyl

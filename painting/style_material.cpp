@@ -17,8 +17,8 @@ constexpr int32_t kStyleBlockMagic = 0x4C544D53;  // "SMTL"
 // version 11 the dots' divided colour, version 12 whether the toned ground
 // keeps the darks deep, version 13 the liner's thin lines, version 14 how
 // much of a face the add-on spares, version 15 the top-up dots' divided
-// colour.
-constexpr int32_t kStyleBlockVersion = 15;
+// colour, version 16 the relief kept in a face.
+constexpr int32_t kStyleBlockVersion = 16;
 }  // namespace
 
 StyleMaterial::StyleMaterial() {
@@ -48,6 +48,7 @@ void StyleMaterial::Write(Archive& ar) {
   ar << thinLines;
   ar << addonFaceKeep;
   ar << divideTopUp;
+  ar << faceRelief;
 }
 
 void StyleMaterial::Read(Archive& ar) {
@@ -98,6 +99,8 @@ void StyleMaterial::Read(Archive& ar) {
   // Before, the top-up's dots were divided as the strokes' were.
   divideTopUp = divideAmount;
   if (version >= 15) ar >> divideTopUp;
+  faceRelief = 100;
+  if (version >= 16) ar >> faceRelief;
   if (strokeHeight < 0 || strokeHeight > 255 || groundRelief < 0 || groundRelief > 1000 || groundStrength < 0 ||
       groundStrength > 1000 || chain < 0 || chain > 2 || detailRise < 0 || detailRise > 100 || featureRelief < 0 ||
       featureRelief > 100 || groundShow < 0 || groundShow > 100 || pressureFrom < 0 || pressureTo > 255 ||
@@ -108,7 +111,7 @@ void StyleMaterial::Read(Archive& ar) {
       faceSkinCeiling < 0 || faceSkinCeiling > 255 || marginBand < 0 || marginBand > 250 || marginRagged < 0 ||
       marginRagged > 100 || marginRim < 0 || marginRim > 100 || divideAmount < 0 || divideAmount > 100 ||
       divideTopUp < 0 || divideTopUp > 100 || tone.deep < 0 || tone.deep > 1 || thinLines < 0 || thinLines > 100 ||
-      addonFaceKeep < 0 || addonFaceKeep > 100)
+      addonFaceKeep < 0 || addonFaceKeep > 100 || faceRelief < 0 || faceRelief > 100)
     throw ArchiveError("style material: value out of range");
   light.m_nEffectChainPos = chain;
   // A ground names a file below the program folder, never a place outside it.
@@ -143,6 +146,7 @@ bool LoadStyleMaterial(const std::filesystem::path& templatePath, StyleMaterial&
   out.groundStrength = m.groundStrength;
   out.detailRise = m.detailRise;
   out.featureRelief = m.featureRelief;
+  out.faceRelief = m.faceRelief;
   out.groundShow = m.groundShow;
   out.pressureFrom = m.pressureFrom;
   out.pressureTo = m.pressureTo;

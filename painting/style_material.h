@@ -39,6 +39,10 @@ struct StyleMaterial {
   // bars) only featureRelief percent of the relief is kept (100: all).
   int32_t detailRise = 0;
   int32_t featureRelief = 100;
+  // In a found face only faceRelief percent of the relief is kept (100:
+  // all): the light on a loaded brush's ridges draws pale streaks and dark
+  // grooves over a cheek.
+  int32_t faceRelief = 100;
   // How much of the ground shows at most where the paint is thin, in the
   // breaks between a brush's hairs and in the weave's hollows (percent).
   int32_t groundShow = 0;

@@ -242,7 +242,9 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
     } else if (key == "fine") {
       vs >> d.detailRise >> d.featureRelief;
       if (vs.fail() || d.detailRise < 0 || d.detailRise > 100 || d.featureRelief < 0 || d.featureRelief > 100)
-        Bad(file, line, "fine needs RISE(0..100) KEEP(0..100)");
+        Bad(file, line, "fine needs RISE(0..100) KEEP(0..100) [FACE(0..100)]");
+      // How much of the relief a found face keeps: optional.
+      d.faceRelief = OptionalLast(vs, 0, 100, file, line, "a face keeps 0..100 % of the relief", 100);
     } else if (key == "skin") {
       vs >> d.faceSkin;
       if (!vs.fail() && !vs.eof() && !(vs >> std::ws).eof()) vs >> d.faceSkinCeiling;
@@ -482,6 +484,7 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
     m.groundRelief = def.groundRelief;
     m.detailRise = def.detailRise;
     m.featureRelief = def.featureRelief;
+    m.faceRelief = def.faceRelief;
     m.groundShow = def.groundShow;
     m.pressureFrom = def.pressureFrom;
     m.pressureTo = def.pressureTo;

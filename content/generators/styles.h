@@ -140,7 +140,7 @@ struct StyleDef {
   // The small brushes' thin paint ("fine: RISE KEEP"): how far a detail
   // stroke raises the paint, in percent of what is left below the top, and
   // the percent of the relief kept at the picture's small features.
-  int detailRise = 0, featureRelief = 100;
+  int detailRise = 0, featureRelief = 100, faceRelief = 100;
   // The pencil's pressure ("pressure: FROM TO LIFT"); LIFT 0: none.
   int pressureFrom = 0, pressureTo = 255, pressureLift = 0;
   // The darks and lights at the small features ("features: AMOUNT MOST

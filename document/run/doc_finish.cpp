@@ -99,13 +99,17 @@ void CPaintingRun::FinishRun(bool completed) {
   // The style's material, read once for the ground and the light below.
   StyleMaterial material;
   const bool styled = LoadStyleMaterial(m_sRunTemplatePath, material);
+  // A painted portrait's found faces, at the size of the picture the strokes
+  // aimed at: the finishes below and the light on the paint read them.
+  std::vector<float> faces;
+  int32_t facesWidth = 0, facesHeight = 0;
   // The style's finishes on the full canvas, before it is split into the
   // output and the panes' images; they wait for the stamps still being laid.
   {
     ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
     const bool prepared = m_imgRunInput.HasImage();  // the picture the strokes aimed at
     const bool features = material.featureDarks > 0 || material.featureLights > 0;
-    const bool skinCare = material.faceSkin > 0 || material.faceSkinCeiling > 0;
+    const bool skinCare = material.faceSkin > 0 || material.faceSkinCeiling > 0 || material.faceRelief < 100;
     // A drawing's lines are its own: only a painting takes the liner's.
     const bool lines = material.thinLines > 0 && m_nPaintType != 1;
     const bool margined = material.marginBand > 0 && m_doc.App().m_bBorder == 1 && m_doc.App().m_bThickBorder;
@@ -176,7 +180,9 @@ void CPaintingRun::FinishRun(bool completed) {
         m_imgRunInput.ConvertToRGBAInto(picture) == 0) {
       // A painted portrait's faces keep their darks and lights at the
       // photo's own; a drawing draws a face's features in firm lines.
-      const std::vector<float> faces = m_nPaintType != 1 ? FacesOf(picture) : std::vector<float>();
+      if (m_nPaintType != 1) faces = FacesOf(picture);
+      facesWidth = static_cast<int32_t>(picture.m_nWidth);
+      facesHeight = static_cast<int32_t>(picture.m_nHeight);
       const PaintOverPicture over{full->pixels(),
                                   full->width,
                                   full->height,
@@ -282,6 +288,12 @@ void CPaintingRun::FinishRun(bool completed) {
           m_doc.Canvas().HeightMap().size() == static_cast<size_t>(full->width) * full->height)
         FlattenReliefAtFeatures(m_doc.Canvas().HeightMap().data(), full->width, full->height, reference->pixels(),
                                 reference->width, reference->height, material.featureRelief);
+      // A found face keeps only a part of it: the light on the strokes'
+      // ridges would streak a cheek with pale and dark lines.
+      if (full && full->pixels() && material.faceRelief < 100 && !faces.empty() &&
+          m_doc.Canvas().HeightMap().size() == static_cast<size_t>(full->width) * full->height)
+        FlattenReliefInFaces(m_doc.Canvas().HeightMap().data(), full->width, full->height, faces.data(), facesWidth,
+                             facesHeight, material.faceRelief);
       m_doc.Composer().ReliefLight().CopyFrom(material.light);
       m_doc.m_bAppliedMaterial = 1;
     }

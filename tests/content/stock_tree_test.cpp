@@ -443,6 +443,7 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "fine: 120 30\n",                        // a detail stroke rises at most to the top
       "fine: 20 -5\n",                         // the features keep 0..100 % of the relief
       "fine: 20\n",                            // both values
+      "fine: 20 35 101\n",                     // a face keeps 0..100 % of the relief
       "ground: Canvas/Linen.jpg 100 50 101\n", // the ground shows 0..100 %
       "ground: Canvas/Linen.jpg 100 50 6x\n",  // nor anything but a number
       "pressure: 200 110 75\n",               // the easing runs from a darker to a lighter tone
@@ -549,9 +550,10 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
                            "material: 0.6 0.9 0.4 8 100 6 1 50\nlight: 2.1 2.0 0.8\n";
   struct Case {
     std::string line;
-    int rise, keep;
+    int rise, keep, face = 100;
   };
-  for (const Case& k : {Case{"", 0, 100}, Case{"fine: 20 35\n", 20, 35}, Case{"fine: 0 100\n", 0, 100}}) {
+  for (const Case& k : {Case{"", 0, 100}, Case{"fine: 20 35\n", 20, 35}, Case{"fine: 0 100\n", 0, 100},
+                        Case{"fine: 20 35 40\n", 20, 35, 40}}) {
     SCOPED_TRACE(k.line);
     const fs::path out = test::ScratchDir("style_fine");
     gen::WriteStyle(gen::ParseStyleDef(base + k.line, "fn.style"), out);
@@ -560,6 +562,7 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
     EXPECT_EQ(m.strokeHeight, 50);
     EXPECT_EQ(m.detailRise, k.rise);
     EXPECT_EQ(m.featureRelief, k.keep);
+    EXPECT_EQ(m.faceRelief, k.face);
     EXPECT_EQ(m.pressureLift, 0);
     EXPECT_EQ(m.featureDarks, 0);
   }

@@ -3,6 +3,7 @@
 // calm ground.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -101,6 +102,32 @@ TEST(ReliefAtFeatures, KeepingAllTheReliefOrNoPictureChangesNothing) {
   FlattenReliefAtFeatures(a.data(), 2 * kW, 2 * kH, picture.data(), kW, kH, 40);
   FlattenReliefAtFeatures(b.data(), 2 * kW, 2 * kH, picture.data(), kW, kH, 40);
   EXPECT_EQ(a, b);
+}
+
+// A found face keeps only part of the relief, in proportion to how far a
+// place lies inside it; the painting outside the face keeps all of it.
+TEST(ReliefAtFeatures, FlattensTheReliefInsideAFaceAndLeavesTheRest) {
+  // A face over the left half, fading out over its last 40 picture pixels.
+  std::vector<float> faces(static_cast<size_t>(kW) * kH, 0.f);
+  for (int32_t y = 0; y < kH; ++y)
+    for (int32_t x = 0; x < 200; ++x) faces[static_cast<size_t>(y) * kW + x] = std::min(1.f, (200 - x) / 40.f);
+  const std::vector<uint8_t> before = Slabs();
+  std::vector<uint8_t> h = before;
+  FlattenReliefInFaces(h.data(), 2 * kW, 2 * kH, faces.data(), kW, kH, 30);
+  const double inside = Roughness(h, 40, 40, 240, 560) / Roughness(before, 40, 40, 240, 560);
+  EXPECT_LT(inside, 0.5);
+  EXPECT_GT(Roughness(h, 40, 40, 240, 560), 0.0) << "a part of the relief is kept";
+  const double rim = Roughness(h, 340, 40, 380, 560) / Roughness(before, 340, 40, 380, 560);
+  EXPECT_GT(rim, inside) << "less flattened where the face fades out";
+  for (int32_t y = 0; y < 2 * kH; ++y)
+    for (int32_t x = 400; x < 2 * kW; ++x)
+      ASSERT_EQ(h[static_cast<size_t>(y) * 2 * kW + x], before[static_cast<size_t>(y) * 2 * kW + x]) << x << "," << y;
+  // Keeping all of it, or without faces, nothing changes.
+  for (const float* f : std::initializer_list<const float*>{faces.data(), nullptr}) {
+    std::vector<uint8_t> g = before;
+    FlattenReliefInFaces(g.data(), 2 * kW, 2 * kH, f, kW, kH, f ? 100 : 30);
+    EXPECT_EQ(g, before);
+  }
 }
 
 }  // namespace

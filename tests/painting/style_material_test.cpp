@@ -18,7 +18,8 @@ std::vector<uint8_t> Record(const std::string& ground, int32_t strokeHeight = 40
                             int32_t featureDarksMost = 70, int32_t featureLights = 250, int32_t featureEnclosed = 1,
                             GroundTone tone = {30, 20, 65, 1}, int32_t faceSkin = 60,
                             int32_t faceSkinCeiling = 100, int32_t marginBand = 30, int32_t divideAmount = 35,
-                            int32_t thinLines = 80, int32_t addonFaceKeep = 90, int32_t divideTopUp = 25) {
+                            int32_t thinLines = 80, int32_t addonFaceKeep = 90, int32_t divideTopUp = 25,
+                            int32_t faceRelief = 40) {
   StyleMaterial m;
   m.light.m_coef.m_dAmbient = 0.6;
   m.light.m_nDepthPercent = 140;
@@ -52,6 +53,7 @@ std::vector<uint8_t> Record(const std::string& ground, int32_t strokeHeight = 40
   m.thinLines = thinLines;
   m.addonFaceKeep = addonFaceKeep;
   m.divideTopUp = divideTopUp;
+  m.faceRelief = faceRelief;
   Archive ar = Archive::ForStoring();
   m.Write(ar);
   return ar.TakeBuffer();
@@ -107,6 +109,7 @@ TEST(StyleMaterial, ReadsBackWhatItWrote) {
   EXPECT_EQ(m.divideTopUp, 25);
   EXPECT_EQ(m.thinLines, 80);
   EXPECT_EQ(m.addonFaceKeep, 90);
+  EXPECT_EQ(m.faceRelief, 40);
   EXPECT_EQ(StyleMaterialPath("/a/b/Oil.zef"), std::filesystem::path("/a/b/Oil.mat"));
 }
 
@@ -150,6 +153,8 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
        Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, 30, 35, 80, 90, 101)},
       {"top-up dots divided by less than nothing",
        Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, 30, 35, 80, 90, -1)},
+      {"a face keeping more than all of the relief",
+       Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, 30, 35, 80, 90, 25, 101)},
       {"empty", {}},
   };
   for (const auto& c : cases) {
@@ -184,14 +189,14 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
 // strokes' are.
 TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
   for (const auto& [version, missing] :
-       {std::pair<uint8_t, size_t>{1, 92}, {2, 80}, {3, 68}, {4, 60}, {5, 56}, {6, 52}, {7, 40}, {8, 36}, {9, 32}, {10, 20},
-        {11, 16}, {12, 12}, {13, 8}, {14, 4}}) {
+       {std::pair<uint8_t, size_t>{1, 96}, {2, 84}, {3, 72}, {4, 64}, {5, 60}, {6, 56}, {7, 44}, {8, 40}, {9, 36}, {10, 24},
+        {11, 20}, {12, 16}, {13, 12}, {14, 8}, {15, 4}}) {
     SCOPED_TRACE(int(version));
     std::vector<uint8_t> bytes = Record("Canvas/Linen.jpg");
     const uint8_t magic[4] = {'S', 'M', 'T', 'L'};
     auto at = std::search(bytes.begin(), bytes.end(), magic, magic + 4);
     ASSERT_NE(at, bytes.end());
-    ASSERT_EQ(at[4], 15) << "the version follows the magic";
+    ASSERT_EQ(at[4], 16) << "the version follows the magic";
     at[4] = version;
     bytes.resize(bytes.size() - missing);
     Folder f;
@@ -211,6 +216,7 @@ TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
     m.thinLines = 9;
     m.addonFaceKeep = 9;
     m.divideTopUp = 9;
+    m.faceRelief = 9;
     ASSERT_TRUE(LoadStyleMaterial(f.Write(bytes), m));
     EXPECT_EQ(m.strokeHeight, 40);
     EXPECT_EQ(m.ground, "Canvas/Linen.jpg");
@@ -228,8 +234,9 @@ TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
     EXPECT_EQ(m.marginBand, version >= 10 ? 30 : 0);
     EXPECT_EQ(m.divideAmount, version >= 11 ? 35 : 0);
     EXPECT_EQ(m.thinLines, version >= 13 ? 80 : 0);
-    EXPECT_EQ(m.divideTopUp, version >= 11 ? 35 : 0);
+    EXPECT_EQ(m.divideTopUp, version >= 15 ? 25 : version >= 11 ? 35 : 0);
     EXPECT_EQ(m.addonFaceKeep, version >= 14 ? 90 : 0);
+    EXPECT_EQ(m.faceRelief, version >= 16 ? 40 : 100);
   }
 }
 

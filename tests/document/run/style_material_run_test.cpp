@@ -160,14 +160,14 @@ TEST(StyleMaterialRun, LightNeutralPlacesStayNeutral) {
   EXPECT_GT(light / n, 170.0) << "light greys come out dark";
 }
 
-// The height a run of the lit style leaves, painted on the coffee photo.
-std::vector<uint8_t> PaintedHeights(const std::string& fine) {
+// The height a run of the lit style leaves, painted on `photo`.
+std::vector<uint8_t> PaintedHeights(const std::string& fine, const char* photo = "coffee.png") {
   RunDoc r;
   std::string error;
   EXPECT_TRUE(StatusCode(r.doc->SelectTemplateForRun(LitTemplate(fine), 0), &error)) << error;
   r.settings.m_nNumStrokes = 400;
   r.settings.m_nRunSeed = 5;
-  EXPECT_TRUE(r.Load("coffee.png"));
+  EXPECT_TRUE(r.Load(photo));
   EXPECT_TRUE(r.PaintToEnd());
   return r.doc->Canvas().HeightMap();
 }
@@ -194,6 +194,22 @@ TEST(StyleMaterialRun, ThinPaintOfTheSmallBrushesLeavesACalmerRelief) {
   EXPECT_LT(Steps(bumps), 0.8 * Steps(slabs)) << Steps(bumps) << " " << Steps(slabs) << " " << Steps(thin);
   EXPECT_LT(Steps(thin), 0.8 * Steps(slabs));
   EXPECT_GT(Steps(thin), 0.2 * Steps(slabs)) << "the broad areas keep their relief";
+}
+
+// A found face keeps only a part of the relief: the portrait's face is
+// calmer, the rest of it keeps the relief it had, and the coffee, where no
+// face is found, is painted as before.
+TEST(StyleMaterialRun, AFoundFaceKeepsOnlyAPartOfTheRelief) {
+  const std::vector<uint8_t> all = PaintedHeights("0 100", "astronaut.png");
+  const std::vector<uint8_t> kept = PaintedHeights("0 100 30", "astronaut.png");
+  ASSERT_FALSE(all.empty());
+  ASSERT_EQ(all.size(), kept.size());
+  EXPECT_LT(Steps(kept), Steps(all));
+  size_t same = 0;
+  for (size_t i = 0; i < all.size(); ++i) same += all[i] == kept[i];
+  EXPECT_GT(same, all.size() / 2) << "outside the face the relief is kept";
+  EXPECT_LT(same, all.size()) << "the face is calmer";
+  EXPECT_EQ(PaintedHeights("0 100 30"), PaintedHeights("0 100"));
 }
 
 // A photo dark on its left half and light on its right, each with a little
