@@ -4,7 +4,8 @@
 // loaded brush: here the paint's height is pulled toward its local mean
 // where the photo holds small, contrasty structures, so that the light on
 // the strokes' edges and grooves does not break them up, while broad, calm
-// areas keep all their relief.
+// areas keep all their relief. A found face may be laid in thinner paint the
+// same way, so its cheeks are not streaked by the ridges' light.
 #include <cstdint>
 #include <vector>
 

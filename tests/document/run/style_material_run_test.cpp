@@ -2,8 +2,8 @@
 // the height its strokes left, composed as an applied material, a drawing's
 // pencil presses lightly where it draws a light tone and draws the small
 // darks of its features, a watercolour's washes end short of the sheet's
-// edges, thin paint shows the ground laid under it, and a style without a
-// material is left unlit.
+// edges, thin paint shows the ground laid under it, a found face keeps only
+// a part of the relief, and a style without a material is left unlit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
