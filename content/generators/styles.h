@@ -137,9 +137,10 @@ struct StyleDef {
   int groundStrength = 100, groundRelief = 0;
   // The most of the ground that shows through thin paint (percent).
   int groundShow = 0;
-  // The small brushes' thin paint ("fine: RISE KEEP"): how far a detail
-  // stroke raises the paint, in percent of what is left below the top, and
-  // the percent of the relief kept at the picture's small features.
+  // The small brushes' thin paint ("fine: RISE KEEP [FACE]"): how far a
+  // detail stroke raises the paint, in percent of what is left below the
+  // top, the percent of the relief kept at the picture's small features, and
+  // the percent kept in a found face (100 when not given).
   int detailRise = 0, featureRelief = 100, faceRelief = 100;
   // The pencil's pressure ("pressure: FROM TO LIFT"); LIFT 0: none.
   int pressureFrom = 0, pressureTo = 255, pressureLift = 0;
