@@ -109,13 +109,14 @@ void CPaintingRun::FinishRun(bool completed) {
     ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
     const bool prepared = m_imgRunInput.HasImage();  // the picture the strokes aimed at
     const bool features = material.featureDarks > 0 || material.featureLights > 0;
-    const bool skinCare = material.faceSkin > 0 || material.faceSkinCeiling > 0 || material.faceRelief < 100;
+    // A found face's skin, its colour or its relief cared for.
+    const bool faceCare = material.faceSkin > 0 || material.faceSkinCeiling > 0 || material.faceRelief < 100;
     // A drawing's lines are its own: only a painting takes the liner's.
     const bool lines = material.thinLines > 0 && m_nPaintType != 1;
     const bool margined = material.marginBand > 0 && m_doc.App().m_bBorder == 1 && m_doc.App().m_bThickBorder;
     if (styled && full && full->pixels() &&
         (material.groundShow > 0 || margined ||
-         (prepared && (material.pressureLift > 0 || features || skinCare || lines))))
+         (prepared && (material.pressureLift > 0 || features || faceCare || lines))))
       m_doc.Canvas().FinishLayerStamps();
     const uint32_t ground =
         m_run.bBGColor ? m_run.cBGColor : static_cast<uint32_t>(std::clamp(m_nCanvasLevel, 0, 255)) * 0x010101u;
@@ -176,7 +177,7 @@ void CPaintingRun::FinishRun(bool completed) {
     // drawing's small lights (an eye's white, a catchlight) are left nearer
     // the paper.
     CISImageEx picture;
-    if (styled && (features || skinCare || lines) && full && full->pixels() && prepared &&
+    if (styled && (features || faceCare || lines) && full && full->pixels() && prepared &&
         m_imgRunInput.ConvertToRGBAInto(picture) == 0) {
       // A painted portrait's faces keep their darks and lights at the
       // photo's own; a drawing draws a face's features in firm lines.
