@@ -281,7 +281,8 @@ const std::unordered_map<std::string, StyleIntRef>& StyleIntFields() {
     B(m_nSweepMaxChain); B(m_nSweepChainGap); B(m_nSweepFieldSmooth); B(m_nSweepMinLen);
     B(m_nSweepMinSpan); B(m_nSweepPrecision); B(m_bSweepScoring); B(m_nSweepPrecision2);
     B(m_bSweepScoring2); B(m_bSweepFlowing); B(m_bBlendFlatAreas); B(m_bProtectBlended);
-    B(m_bPreBlend);
+    B(m_bPreBlend); B(m_nBlendStrength); B(m_nBlendLength); B(m_nBlendEdgeProtect); B(m_nBlendCover);
+    B(m_bLowFreqUnderpaint); B(m_bLongDetailStrokes); B(m_bLongUnderpaintStrokes); B(m_bSweepPathColor);
 #undef B
 #undef M
     return t;

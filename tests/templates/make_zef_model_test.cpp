@@ -168,6 +168,11 @@ TEST_F(TemplateFiles, VariationOverridesAndGivesItsNumber) {
   ASSERT_TRUE(v.LoadTemplateSettings(tpl, fs::path()));
   *v.IntField("m_nOpacityMin") = 99;
   *v.IntField("nArtsyOffset") = 5;
+  // The brush engine's blend and underpaint switches are settings a style sets.
+  ASSERT_NE(v.IntField("m_nBlendStrength"), nullptr);
+  ASSERT_NE(v.IntField("m_bLowFreqUnderpaint"), nullptr);
+  *v.IntField("m_nBlendStrength") = 30;
+  *v.IntField("m_bLowFreqUnderpaint") = 1;
   v.m_sVariationDescription = "Warm\nsecond line";
   ASSERT_TRUE(v.SaveVariationFile(dir / "Oil.012"));
   CMakeZefModel m;
@@ -175,6 +180,8 @@ TEST_F(TemplateFiles, VariationOverridesAndGivesItsNumber) {
   EXPECT_EQ(m.m_sVariationNumber, "012");
   EXPECT_EQ(*m.IntField("m_nOpacityMin"), 99);
   EXPECT_EQ(*m.IntField("nArtsyOffset"), 5);
+  EXPECT_EQ(*m.IntField("m_nBlendStrength"), 30);
+  EXPECT_EQ(*m.IntField("m_bLowFreqUnderpaint"), 1);
   EXPECT_EQ(m.m_sVariationDescription, "Warm\nsecond line");
   // The variation record: magic, description, sizes, 100-byte block, record.
   auto a = Archive::OpenForLoading(dir / "Oil.012");
