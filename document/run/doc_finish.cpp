@@ -258,8 +258,10 @@ void CPaintingRun::FinishRun(bool completed) {
   {
     if (styled && material.light.GetLightCount() > 0) {
       const ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
-      if (full && full->pixels() && material.groundRelief > 0 && m_pCanvasTexture && m_pCanvasTexture->HasImage() &&
-          m_doc.Canvas().HeightMap().size() == static_cast<size_t>(full->width) * full->height) {
+      // The paint's height, one value for each pixel of the full canvas.
+      const bool heights = full && full->pixels() &&
+                           m_doc.Canvas().HeightMap().size() == static_cast<size_t>(full->width) * full->height;
+      if (heights && material.groundRelief > 0 && m_pCanvasTexture && m_pCanvasTexture->HasImage()) {
         const CISImageEx& tex = *m_pCanvasTexture;
         const bool counted = m_doc.Composer().FinalThickness().HasImage() && m_doc.Composer().FinalThickness().m_nBits == 8 &&
                              static_cast<int32_t>(m_doc.Composer().FinalThickness().m_nWidth) == full->width &&
@@ -285,14 +287,12 @@ void CPaintingRun::FinishRun(bool completed) {
       // pulled toward its local mean, so the light on the strokes' ridges
       // does not break up an eye or a mouth.
       const ImageSlot* reference = m_doc.Canvas().GetImageSlot(1100);
-      if (full && full->pixels() && material.featureRelief < 100 && reference && reference->pixels() &&
-          m_doc.Canvas().HeightMap().size() == static_cast<size_t>(full->width) * full->height)
+      if (heights && material.featureRelief < 100 && reference && reference->pixels())
         FlattenReliefAtFeatures(m_doc.Canvas().HeightMap().data(), full->width, full->height, reference->pixels(),
                                 reference->width, reference->height, material.featureRelief);
       // A found face keeps only a part of it: the light on the strokes'
       // ridges would streak a cheek with pale and dark lines.
-      if (full && full->pixels() && material.faceRelief < 100 && !faces.empty() &&
-          m_doc.Canvas().HeightMap().size() == static_cast<size_t>(full->width) * full->height)
+      if (heights && material.faceRelief < 100 && !faces.empty())
         FlattenReliefInFaces(m_doc.Canvas().HeightMap().data(), full->width, full->height, faces.data(), facesWidth,
                              facesHeight, material.faceRelief);
       m_doc.Composer().ReliefLight().CopyFrom(material.light);
