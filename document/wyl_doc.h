@@ -386,6 +386,15 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   std::filesystem::path m_sKnobCacheTemplate;   // load cache of LoadKnobValues
   std::filesystem::path m_sKnobCacheVariation;
   bool m_bKnobPanelOpen = false;
+  // The painter values the chosen style's panel set, each with the value the
+  // style gave it and the one it had before: when another style is chosen,
+  // a value the user left as the style set it goes back to its own.
+  struct StylePanelValue {
+    std::string key;
+    int32_t styleValue = 0;
+    int32_t before = 0;
+  };
+  std::vector<StylePanelValue> m_stylePanelValues;
 
   // The template copy of the brush-engine block (the working block is
   // m_brushEngine of the template fields).

@@ -53,6 +53,12 @@ DocStatus CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePat
   if (!model.LoadTemplateSettings(templatePath, V, &why)) {
     return DocStatus::Damaged(why.empty() ? "Error\nCan't load the Template File " + templatePath.string() : why);
   }
+  // The previous style's panel values leave with it (a Natural Borders or a
+  // quality that style alone asked for), unless the user has changed them.
+  for (const StylePanelValue& v : m_stylePanelValues)
+    for (const AppSettingKey& app : ApplicationSettingKeys())
+      if (v.key == app.key && a.*app.field == v.styleValue) a.*app.field = v.before;
+  m_stylePanelValues.clear();
   {
     std::lock_guard<SettingsLock> lock(a.m_changeLock);
     a.m_sTemplatePath = templatePath;
@@ -106,8 +112,13 @@ DocStatus CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePat
       bool painter = false;
       for (const AppSettingKey& app : ApplicationSettingKeys())
         if (item->m_sKey == app.key) {
+          const int32_t before = a.*app.field;
           a.*app.field = SaturateCast<int32_t>(item->m_fValue);
           BoundToCatalogue(app.key, a.*app.field);
+          auto known = std::find_if(m_stylePanelValues.begin(), m_stylePanelValues.end(),
+                                    [&](const StylePanelValue& v) { return v.key == app.key; });
+          if (known == m_stylePanelValues.end()) m_stylePanelValues.push_back({app.key, a.*app.field, before});
+          else known->styleValue = a.*app.field;
           painter = true;
         }
       if (!painter) {

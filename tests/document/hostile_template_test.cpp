@@ -261,6 +261,50 @@ TEST(TemplatePanel, TheUsersCopyWinsOverTheOneBesideTheTemplate) {
   }
 }
 
+// A painter value a style's panel sets is the style's while it is chosen:
+// choosing another style gives it back the value it had before (Watercolour's
+// real canvas must not stay on for Pencil Sketch, whose panel leaves it at
+// the default), while a value the user changed in between is the user's.
+TEST(TemplatePanel, AStylesPanelValuesLeaveWithItUnlessTheUserChangedThem) {
+  const fs::path folder = ScratchDir("panel-leave");
+  const fs::path watercolour = WriteStockStyle("Watercolour", folder);
+  const fs::path pencil = WriteStockStyle("PencilSketch", folder);
+  // Pencil Sketch without a quality of its own (the catalogue's default).
+  ASSERT_TRUE(EditPanel(pencil, [](CKnobPanel& p) { PutKnob(p, "m_nQuality", 1, 7, 1); }));
+  PainterSettings settings;
+  settings.m_bRealCanvas = 0;
+  settings.m_nQuality = 3;
+  CWYLDoc doc;
+  doc.SetPainterSettings(&settings);
+  auto choose = [&](const fs::path& zef, int variation) {
+    std::string error;
+    return StatusCode(doc.SelectTemplateForRun(zef, variation), &error);
+  };
+  ASSERT_TRUE(choose(watercolour, 0));
+  EXPECT_EQ(settings.m_bRealCanvas, 1);
+  EXPECT_EQ(settings.m_nQuality, 4);
+  // Again, and a variation: the values before the style are still known.
+  ASSERT_TRUE(choose(watercolour, 0));
+  ASSERT_TRUE(choose(watercolour, 1));
+  EXPECT_EQ(settings.m_nQuality, 4);
+  ASSERT_TRUE(choose(pencil, 0));
+  EXPECT_EQ(settings.m_bRealCanvas, 0);
+  EXPECT_EQ(settings.m_nQuality, 3);
+
+  ASSERT_TRUE(choose(watercolour, 0));
+  settings.m_nQuality = 6;  // the user's own
+  ASSERT_TRUE(choose(pencil, 0));
+  EXPECT_EQ(settings.m_nQuality, 6);
+  EXPECT_EQ(settings.m_bRealCanvas, 0);
+
+  // A template that cannot be chosen leaves the chosen style's values alone.
+  ASSERT_TRUE(choose(watercolour, 0));
+  EXPECT_FALSE(choose(folder / "missing.zef", 0));
+  EXPECT_EQ(settings.m_bRealCanvas, 1);
+  ASSERT_TRUE(choose(pencil, 0));
+  EXPECT_EQ(settings.m_bRealCanvas, 0);
+}
+
 TEST(TemplateBounds, StockStylesAndDefaultsAreInsideTheirRanges) {
   StyleSettingsFields defaults;
   EXPECT_EQ(BoundStyleSettings(defaults), 0);
