@@ -53,7 +53,7 @@ DocStatus CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePat
   if (!model.LoadTemplateSettings(templatePath, V, &why)) {
     return DocStatus::Damaged(why.empty() ? "Error\nCan't load the Template File " + templatePath.string() : why);
   }
-  // The previous style's panel values leave with it (a Natural Borders or a
+  // The previous style's panel values leave with it (a real canvas or a
   // quality that style alone asked for), unless the user has changed them.
   for (const StylePanelValue& v : m_stylePanelValues)
     for (const AppSettingKey& app : ApplicationSettingKeys())

@@ -232,9 +232,6 @@ TEST_P(HostileTemplate, IsRefusedOrBoundedAndPaintsASmallPhoto) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileTemplate, ::testing::Range(0, static_cast<int>(std::size(kCases))));
 
-// The bounds change nothing of a sound template: every stock style reads
-// back with the values its definition gave (the writer refuses values
-// outside the catalogue), and a default record is already inside them.
 // The template's knob panel is looked up through the overlay, the user's
 // copy first (the knob pane saves it there for a stock template), else the
 // one beside the template.
@@ -305,6 +302,9 @@ TEST(TemplatePanel, AStylesPanelValuesLeaveWithItUnlessTheUserChangedThem) {
   EXPECT_EQ(settings.m_bRealCanvas, 0);
 }
 
+// The bounds change nothing of a sound template: every stock style reads
+// back with the values its definition gave (the writer refuses values
+// outside the catalogue), and a default record is already inside them.
 TEST(TemplateBounds, StockStylesAndDefaultsAreInsideTheirRanges) {
   StyleSettingsFields defaults;
   EXPECT_EQ(BoundStyleSettings(defaults), 0);
