@@ -36,6 +36,7 @@
 namespace wyl {
 
 struct DocTestAccess;
+struct AppSettingKey;
 
 class CWYLDoc : public StyleSettingsFields, public DocTypes {
  public:
@@ -390,7 +391,7 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   // style gave it and the one it had before: when another style is chosen,
   // a value the user left as the style set it goes back to its own.
   struct StylePanelValue {
-    std::string key;
+    const AppSettingKey* key = nullptr;
     int32_t styleValue = 0;
     int32_t before = 0;
   };

@@ -56,8 +56,7 @@ DocStatus CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePat
   // The previous style's panel values leave with it (a real canvas or a
   // quality that style alone asked for), unless the user has changed them.
   for (const StylePanelValue& v : m_stylePanelValues)
-    for (const AppSettingKey& app : ApplicationSettingKeys())
-      if (v.key == app.key && a.*app.field == v.styleValue) a.*app.field = v.before;
+    if (a.*v.key->field == v.styleValue) a.*v.key->field = v.before;
   m_stylePanelValues.clear();
   {
     std::lock_guard<SettingsLock> lock(a.m_changeLock);
@@ -116,8 +115,8 @@ DocStatus CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePat
           a.*app.field = SaturateCast<int32_t>(item->m_fValue);
           BoundToCatalogue(app.key, a.*app.field);
           auto known = std::find_if(m_stylePanelValues.begin(), m_stylePanelValues.end(),
-                                    [&](const StylePanelValue& v) { return v.key == app.key; });
-          if (known == m_stylePanelValues.end()) m_stylePanelValues.push_back({app.key, a.*app.field, before});
+                                    [&](const StylePanelValue& v) { return v.key == &app; });
+          if (known == m_stylePanelValues.end()) m_stylePanelValues.push_back({&app, a.*app.field, before});
           else known->styleValue = a.*app.field;
           painter = true;
         }
