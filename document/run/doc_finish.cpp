@@ -20,6 +20,7 @@
 #include "painting/toned_ground.h"
 #include "painting/wash_margin.h"
 #include "imaging/gaussian_rec_blur.h"
+#include "platform/core/parallel.h"
 
 namespace wyl {
 
@@ -48,6 +49,22 @@ std::vector<float> CPaintingRun::FacesOf(const CISImageEx& picture) {
                  4, picture.GetRowBytes());
 }
 
+std::vector<uint8_t> CPaintingRun::UnpaintedSinceStart() {
+  const ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
+  const size_t n = full && full->pixels() ? static_cast<size_t>(full->width) * full->height : 0;
+  if (n == 0 || m_continuedCanvas.size() != n) return {};
+  m_doc.Canvas().FinishLayerStamps();
+  const std::vector<uint8_t>& heights = m_doc.Canvas().HeightMap();
+  const bool raised = m_continuedHeights.size() == n && heights.size() == n;
+  std::vector<uint8_t> unpainted(n);
+  parallel_for(0, full->height, [&](int64_t y) {
+    for (size_t i = static_cast<size_t>(y) * full->width, end = i + full->width; i < end; ++i)
+      unpainted[i] = ((full->pixels()[i] ^ m_continuedCanvas[i]) & 0x00FFFFFFu) == 0 &&
+                     (!raised || heights[i] == m_continuedHeights[i]);
+  });
+  return unpainted;
+}
+
 void CPaintingRun::FinishRun(bool completed) {
   // The stage the strokes were in when they ended.
   m_bDetailEntered = completed || m_nRunStage.load() == kStageDetail ? 1 : 0;
@@ -73,6 +90,10 @@ void CPaintingRun::FinishRun(bool completed) {
     a.keepPaperLights = m_nPaintType == 2 ? 1 : 0;
     m_doc.Canvas().RunCoveragePass(a);
   }
+  // Going on over the previous painting, the finish below is for what this
+  // run painted: the rest had it when it was painted, and a second time would
+  // dry its wet paint again, press its darks deeper, fade its margin further.
+  const std::vector<uint8_t> unpainted = UnpaintedSinceStart();
   // The brush suitability maps are not needed after the strokes; a wet
   // painting dries with one more soft blur.
   for (int slot = 1200; slot <= 1300; ++slot)
@@ -249,6 +270,9 @@ void CPaintingRun::FinishRun(bool completed) {
       m.seed = 1u + m_doc.App().m_nRunSeed;
       EndWashesShortOfTheEdges(m);
     }
+    if (!unpainted.empty() && full && full->pixels())
+      for (size_t i = 0; i < unpainted.size(); ++i)
+        if (unpainted[i]) full->pixels()[i] = (full->pixels()[i] & 0xFF000000u) | (m_continuedCanvas[i] & 0x00FFFFFFu);
   }
   // A stopped run keeps what it painted: the output shows the strokes laid.
   ComposeRunOutput();
@@ -295,6 +319,10 @@ void CPaintingRun::FinishRun(bool completed) {
       if (heights && material.faceRelief < 100 && !faces.empty())
         FlattenReliefInFaces(m_doc.Canvas().HeightMap().data(), full->width, full->height, faces.data(), facesWidth,
                              facesHeight, material.faceRelief);
+      // What the run left as it was keeps the relief it was lit with.
+      if (heights && m_continuedHeights.size() == unpainted.size())
+        for (size_t i = 0; i < unpainted.size(); ++i)
+          if (unpainted[i]) m_doc.Canvas().HeightMap()[i] = m_continuedHeights[i];
       m_doc.Composer().ReliefLight().CopyFrom(material.light);
       m_doc.m_bAppliedMaterial = 1;
     }
@@ -369,6 +397,8 @@ void CPaintingRun::FinishRun(bool completed) {
   m_doc.ShowHelpPage("stop.htm");
   // The underpaint picture of this run is used up; the next run stores its own.
   m_bUnderpaintRevealReady = 0;
+  std::vector<uint32_t>().swap(m_continuedCanvas);
+  std::vector<uint8_t>().swap(m_continuedHeights);
   if (completed && !m_doc.m_sRunOutputPath.empty()) {
     if (const DocStatus saved = m_doc.WriteOutputFile(m_doc.m_sRunOutputPath, 0); !saved)
       m_doc.m_sRunError = saved.Message();

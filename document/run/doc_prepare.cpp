@@ -459,6 +459,11 @@ void CPaintingRun::PrepareRunCanvas() {
   AllocateTransparencyLayers();
   StyleMaterial material;
   const bool styled = LoadStyleMaterial(m_sRunTemplatePath, material);
+  // The previous painting's height, for a run that goes on over it.
+  std::vector<uint8_t> previousHeights;
+  previousHeights.swap(m_doc.Canvas().HeightMap());
+  m_continuedCanvas.clear();
+  m_continuedHeights.clear();
   // A style whose paint has a material keeps the paint's height beside the
   // full canvas: every stroke lays its own surface, lower where its tip's
   // cover is thin (the grooves between the bristles, a knife's drag lines),
@@ -532,6 +537,13 @@ void CPaintingRun::PrepareRunCanvas() {
             uint32_t* d = full->pixels() + static_cast<size_t>(y) * full->width;
             for (int32_t x = 0; x < 2 * W; ++x) d[x] |= static_cast<uint32_t>(tr[x]) << 24;
           }
+        // Its paint keeps its relief where the new strokes leave it.
+        if (sameSize && !m_doc.Canvas().HeightMap().empty() &&
+            previousHeights.size() == m_doc.Canvas().HeightMap().size()) {
+          m_doc.Canvas().HeightMap() = previousHeights;
+          m_continuedHeights = std::move(previousHeights);
+        }
+        m_continuedCanvas.assign(full->pixels(), full->pixels() + static_cast<size_t>(full->width) * full->height);
         continued = true;
       }
       m_doc.Composer().FinalCanvasRGB().ReleaseSwappedPixels();

@@ -51,8 +51,12 @@ void CPaintingRun::ResetRunState() {
   m_bTransparencyLayersKept = 0;
   m_nKeptLayerWidth = m_nKeptLayerHeight = 0;
   m_imgCanvasOverlayWork.Free();
-  m_doc.Canvas().HeightMap().clear();
-  m_doc.Canvas().HeightMap().shrink_to_fit();
+  // A run that goes on over the painting ("Clear Canvas" off) keeps its
+  // relief where the new strokes leave it (the canvas's preparation).
+  if (m_doc.App().m_bClearCanvas) {
+    m_doc.Canvas().HeightMap().clear();
+    m_doc.Canvas().HeightMap().shrink_to_fit();
+  }
   m_doc.Composer().FinalCanvasRGB().ReleaseSwappedPixels();
   // The pane effects applied to the last painting belong to it, except in a
   // batch over input files, which keeps the panes' effects for every file.

@@ -378,6 +378,10 @@ class CPaintingRun : public DocTypes {
   std::vector<float> FacesOf(const CISImageEx& picture);
   // The same for a colour picture whose pixels start with red, green, blue.
   std::vector<float> FacesIn(const uint8_t* pixels, int32_t w, int32_t h, size_t pixelBytes, size_t rowBytes);
+  // A run that went on over the previous painting: one byte for each pixel
+  // of the full canvas, 1 where its strokes left the paint as it began
+  // (colour and height); empty for a run on a cleared canvas.
+  std::vector<uint8_t> UnpaintedSinceStart();
   // The template's colour and effect steps on m_imgRunInput (and the detail
   // input), and slot 1100 refilled from an image of the working size.
   void BuildRunInputColours();
@@ -605,6 +609,12 @@ class CPaintingRun : public DocTypes {
   CISImageEx m_imgCanvasTexture, m_imgCanvasTextureHalf;
   uint32_t m_nRunFillColour = 0xFFFFFF;
   int32_t m_bRunContinued = 0;            // the run goes on over the previous painting
+  // The full canvas and the paint's height such a run began with (empty
+  // otherwise, the heights also when the previous painting had another
+  // size): its finish gives back what its strokes did not paint over, which
+  // had its finish when it was painted.
+  std::vector<uint32_t> m_continuedCanvas;
+  std::vector<uint8_t> m_continuedHeights;
   int32_t m_nStageCode = 1;  // (m_nCycle: with the flashback states)
   std::atomic<int32_t> m_nProgress{0};
   int32_t m_bStopPointFired = 0;

@@ -60,6 +60,8 @@ struct DocTestAccess {
   static int32_t& DetailCycle(CPaintingRun& r) { return r.m_bDetailCycle; }
   static int32_t& LowFreqActive(CPaintingRun& r) { return r.m_bLowFreqActive; }
   static std::vector<float> FacesOf(CPaintingRun& r, const CISImageEx& picture) { return r.FacesOf(picture); }
+  static void ResetRunState(CPaintingRun& r) { r.ResetRunState(); }
+  static void PrepareRunCanvas(CPaintingRun& r) { r.PrepareRunCanvas(); }
   static std::atomic<int32_t>& PaintState(CPaintingRun& r) { return r.m_nPaintState; }
   static std::atomic<int32_t>& SimplifyRunning(CPaintingRun& r) { return r.m_bSimplifyRunning; }
   static std::atomic<int32_t>& SaveWhilePausedRequest(CPaintingRun& r) { return r.m_bSaveWhilePausedRequest; }

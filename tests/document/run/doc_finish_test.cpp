@@ -493,5 +493,75 @@ TEST(FinishRun, CrispSettingBoostsTheOutputAndTheDoubleSaveUsesItsOwnLevel) {
   EXPECT_FALSE(std::filesystem::exists(dir / "double.xyz"));
 }
 
+// Painting on over a finished painting ("Clear Canvas" off) finishes only
+// what the new run paints: the rest keeps its colour, not dried, pressed
+// darker or faded at the margin a second time, and its relief, while a patch
+// the run paints has the style's finish (Watercolour's paper margin).
+TEST(FinishRun, AContinuedRunFinishesOnlyWhatItPaints) {
+  for (const char* style : {"ClassicOil.zef", "Watercolour.zef"}) {
+    SCOPED_TRACE(style);
+    const std::filesystem::path zef = test::BuildShareDir() / "objectpacks" / style;
+    if (!std::filesystem::exists(zef)) GTEST_SKIP() << "no stock styles";
+    RunDoc r;
+    CWYLDoc& d = *r.doc;
+    std::string error;
+    ASSERT_TRUE(StatusCode(d.SelectTemplateForRun(zef, 0), &error)) << error;
+    r.settings.m_nNumStrokes = 400;
+    r.settings.m_nResolution = 0;
+    ASSERT_TRUE(r.Load("chelsea.png"));
+    ASSERT_TRUE(r.PaintToEnd());
+    CISImageEx& canvas = d.Composer().FinalCanvasRGB();
+    if (!canvas.HasImage()) canvas.ReloadSwappedPixels();
+    CISImageEx before;
+    ASSERT_EQ(before.Copy(canvas), 0u);
+    canvas.ReleaseSwappedPixels();
+    // An oil's paint has a height, a watercolour's none.
+    const std::vector<uint8_t> heights = d.Canvas().HeightMap();
+    const bool watercolour = std::string(style) == "Watercolour.zef";
+    ASSERT_EQ(heights.empty(), watercolour);
+
+    // The next run's steps up to its strokes, one patch painted, its finish.
+    r.settings.m_bClearCanvas = 0;
+    r.settings.m_bIdle = 0;
+    DocTestAccess::ResetRunState(d.PaintRun());
+    ASSERT_TRUE(d.PaintRun().LoadRunTemplate(error)) << error;
+    ASSERT_TRUE(d.PaintRun().PrepareRunInput());
+    d.PaintRun().BuildRunMaps();
+    DocTestAccess::PrepareRunCanvas(d.PaintRun());
+    ASSERT_TRUE(d.Canvas().HeightMap() == heights) << "the relief it goes on over";
+    auto* full = d.Canvas().GetImageSlot(1110);
+    ASSERT_EQ(full->width, static_cast<int32_t>(before.m_nWidth));
+    constexpr int32_t kPatch = 60;
+    for (int32_t y = 0; y < kPatch; ++y)
+      for (int32_t x = 0; x < kPatch; ++x) {
+        uint32_t& p = full->pixels()[static_cast<size_t>(y) * full->width + x];
+        p = (p & 0xFF000000u) | 0x203060u;
+      }
+    d.PaintRun().FinishRun(false);
+    r.settings.m_bIdle = 1;
+
+    if (!canvas.HasImage()) canvas.ReloadSwappedPixels();
+    ASSERT_TRUE(canvas.HasImage());
+    int changed = 0;
+    for (uint32_t y = 0; y < canvas.m_nHeight; ++y)
+      for (uint32_t x = 0; x < canvas.m_nWidth; ++x) {
+        if (x < kPatch && y < kPatch) continue;
+        const size_t at = static_cast<size_t>(y) * canvas.GetRowBytes() + 3 * x;
+        changed += std::memcmp(canvas.GetPixels() + at, before.GetPixels() + at, 3) != 0;
+      }
+    EXPECT_EQ(changed, 0) << "pixels it did not paint";
+    for (size_t i = 0; i < heights.size(); ++i)
+      if (i % full->width >= kPatch || i / full->width >= kPatch) {
+        ASSERT_EQ(d.Canvas().HeightMap()[i], heights[i]) << "the relief it did not paint, at " << i;
+      }
+    // The patch's corner: at the sheet's edge a watercolour's paper, an oil's paint.
+    const uint8_t* corner = canvas.GetPixels();
+    if (watercolour)
+      EXPECT_GT(corner[0] + corner[1] + corner[2], 3 * 200);
+    else
+      EXPECT_LT(corner[0] + corner[1] + corner[2], 3 * 120);
+  }
+}
+
 }  // namespace
 }  // namespace wyl
