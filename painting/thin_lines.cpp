@@ -17,6 +17,12 @@ namespace {
 // colour, from kLineTo it takes it in full. A sky's grain of a few levels
 // stays below it; a tower's struts reach 10 to 40.
 constexpr float kLineFrom = 8.0f, kLineTo = 24.0f;
+// A place lies on a line where the line is at least this clear. A line runs
+// on as far as more of the places within its reach along it lie on a line
+// than of those beside it, across it: from kRunFrom more it starts to take
+// the picture's colour, from kRunTo it takes it in full. In fur or grass
+// the strands lie as thick across a strand as along it.
+constexpr float kRunsOn = 0.3f, kRunFrom = 0.3f, kRunTo = 0.6f;
 
 // One of the picture's channels softened by a 1-2-1 kernel, `passes` times each way.
 std::vector<float> Softened(std::vector<float> channel, int w, int h, int passes) {
@@ -36,6 +42,58 @@ std::vector<float> Softened(std::vector<float> channel, int w, int h, int passes
     }
   }
   return channel;
+}
+
+// Keeps of each line only as much as it runs on straight and alone: the
+// share of the places up to `reach` pixels each way along it that lie on a
+// line too, less the share of those beside it (beyond its own width, as far
+// each way across it). The way a line runs comes from the lines' map itself
+// (its gradients' structure, softened over a few line widths), so a
+// slanting strut is followed at its own slant.
+void KeepTheLinesThatRunOn(std::vector<float>& take, int w, int h, int r, int reach) {
+  const size_t n = take.size();
+  std::vector<float> xx(n), xy(n), yy(n);
+  const auto at = [&](int x, int y) {
+    return take[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)];
+  };
+  parallel_for(0, h, [&](int64_t line) {
+    const int y = static_cast<int>(line);
+    for (int x = 0; x < w; ++x) {
+      const size_t i = static_cast<size_t>(y) * w + x;
+      const float gx = (at(x + 1, y) - at(x - 1, y)) / 2, gy = (at(x, y + 1) - at(x, y - 1)) / 2;
+      xx[i] = gx * gx;
+      xy[i] = gx * gy;
+      yy[i] = gy * gy;
+    }
+  });
+  xx = Softened(std::move(xx), w, h, 3 * r);
+  xy = Softened(std::move(xy), w, h, 3 * r);
+  yy = Softened(std::move(yy), w, h, 3 * r);
+  // The gradients cross the line: it runs at right angles to them.
+  std::vector<float> across(n);
+  for (size_t i = 0; i < n; ++i) across[i] = 0.5f * std::atan2(2 * xy[i], xx[i] - yy[i]);
+  std::vector<float> runs(n, 0.0f);
+  parallel_for(0, h, [&](int64_t line) {
+    const int y = static_cast<int>(line);
+    for (int x = 0; x < w; ++x) {
+      const size_t i = static_cast<size_t>(y) * w + x;
+      if (take[i] <= 0.0f) continue;
+      const float ux = -std::sin(across[i]), uy = std::cos(across[i]);
+      const auto onLine = [&](float u, float v) {
+        return Bilinear(take, w, h, std::clamp(u, 0.0f, w - 1.0f), std::clamp(v, 0.0f, h - 1.0f)) > kRunsOn;
+      };
+      int along = 0, beside = 0;
+      for (int s = 1; s <= reach; ++s)
+        for (const int sign : {-1, 1}) {
+          along += onLine(x + sign * s * ux, y + sign * s * uy);
+          if (s > 2 * r) beside += onLine(x - sign * s * uy, y + sign * s * ux);
+        }
+      const int besides = 2 * std::max(0, reach - 2 * r);
+      runs[i] = SmoothStep(kRunFrom, kRunTo,
+                           along / (2.0f * reach) - (besides > 0 ? beside / static_cast<float>(besides) : 0.0f));
+    }
+  });
+  for (size_t i = 0; i < n; ++i) take[i] *= runs[i];
 }
 
 }  // namespace
@@ -84,11 +142,16 @@ void DrawThinLines(const ThinLines& p) {
         // Directions 0 and 1 cross each other, and so do 2 and 3.
         for (int k = 0; k < 4; ++k) clear = std::max(clear, against[k] - std::max(0.0f, against[k ^ 1]));
       }
-      float w = SmoothStep(kLineFrom, kLineTo, clear) * most;
+      float w = SmoothStep(kLineFrom, kLineTo, clear);
       if (p.faces) w *= 1.0f - std::clamp(p.faces[i], 0.0f, 1.0f);
       take[i] = w;
     }
   });
+  // The reach grows with the picture, as a line's width does.
+  if (p.reach > 0)
+    KeepTheLinesThatRunOn(take, pw, ph, r,
+                          std::max(1, static_cast<int>(std::lround(std::min(100, p.reach) * std::max(pw, ph) / 800.0))));
+  for (float& w : take) w *= most;
   const float sx = static_cast<float>(pw) / p.width, sy = static_cast<float>(ph) / p.height;
   parallel_for(0, p.height, [&](int64_t line) {
     const int32_t y = static_cast<int32_t>(line);

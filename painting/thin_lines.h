@@ -14,6 +14,11 @@ namespace wyl {
 struct ThinLines : PaintOverPicture {
   // Percent, 0..100: how much of the picture's colour a clear line takes.
   int32_t amount = 0;
+  // 0..100: when above 0, a line takes it in full only where it runs on
+  // straight about this far each way (in pixels of a picture 800 pixels on
+  // its long side, more on a larger one), and the short strands of fur,
+  // grass or a wood's grain stay as the strokes laid them.
+  int32_t reach = 0;
 };
 
 void DrawThinLines(const ThinLines& p);

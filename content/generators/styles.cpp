@@ -261,9 +261,9 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
       if (!(vs >> d.divideAmount) || d.divideAmount < 0 || d.divideAmount > 100) Bad(file, line, what);
       d.divideTopUp = OptionalLast(vs, 0, 100, file, line, what, d.divideAmount);
     } else if (key == "lines") {
-      vs >> d.thinLines;
-      if (vs.fail() || !(vs >> std::ws).eof() || d.thinLines < 0 || d.thinLines > 100)
-        Bad(file, line, "lines needs AMOUNT(0..100)");
+      const std::string what = "lines needs AMOUNT(0..100) [REACH(0..100)]";
+      if (!(vs >> d.thinLines) || d.thinLines < 0 || d.thinLines > 100) Bad(file, line, what);
+      d.thinLinesReach = OptionalLast(vs, 0, 100, file, line, what);
     } else if (key == "spare") {
       vs >> d.addonFaceKeep;
       if (vs.fail() || !(vs >> std::ws).eof() || d.addonFaceKeep < 0 || d.addonFaceKeep > 100)
@@ -502,6 +502,7 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
     m.divideAmount = def.divideAmount;
     m.divideTopUp = def.divideTopUp;
     m.thinLines = def.thinLines;
+    m.thinLinesReach = def.thinLinesReach;
     m.addonFaceKeep = def.addonFaceKeep;
     Archive ar = Archive::ForStoring();
     m.Write(ar);

@@ -225,6 +225,7 @@ void CPaintingRun::FinishRun(bool completed) {
       if (lines) {
         ThinLines t{over};
         t.amount = material.thinLines;
+        t.reach = material.thinLinesReach;
         DrawThinLines(t);
       }
       // And their skin is laid as smooth as the style asks.

@@ -473,7 +473,8 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "divide: 30 101\n",                     // the top-up's dots too
       "divide: 30 12 5\n",                    // by one amount of their own at most
       "lines: 101\n",                         // the lines take 0..100 % of the colour
-      "lines: 80 3\n",                        // by one amount alone
+      "lines: 80 101\n",                      // a line reaches 0..100 pixels each way
+      "lines: 80 8 2\n",                      // with one reach alone
       "spare: 101\n",                         // a face is spared 0..100 % of the add-on
       "spare: 100 1\n",                       // by one amount alone
       "set m_nWetDry = 3\nvariation: 1 A | b\nset m_nWetDry = 3\n",  // a variation that changes nothing
@@ -637,16 +638,20 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
                     out);
     EXPECT_TRUE(LoadStyleMaterial(out / "Fn.zef", m)) << line;
   };
-  StyleMaterial skin, margin, divided, toppedUp, lined, spared;
+  StyleMaterial skin, margin, divided, toppedUp, lined, reaching, spared;
   alone("skin: 70 90\n", skin);
   alone("margin: 22 30 60\n", margin);
   alone("divide: 35\n", divided);
   alone("divide: 60 30\n", toppedUp);
   alone("lines: 80\n", lined);
+  alone("lines: 60 12\n", reaching);
   alone("spare: 100\n", spared);
   EXPECT_EQ(spared.addonFaceKeep, 100);
   EXPECT_EQ(lined.addonFaceKeep, 0);
   EXPECT_EQ(lined.thinLines, 80);
+  EXPECT_EQ(lined.thinLinesReach, 0) << "every line unless told";
+  EXPECT_EQ(reaching.thinLines, 60);
+  EXPECT_EQ(reaching.thinLinesReach, 12);
   EXPECT_EQ(divided.thinLines, 0);
   EXPECT_EQ(divided.divideAmount, 35);
   EXPECT_EQ(divided.divideTopUp, 35) << "the top-up's dots divided as the strokes' unless told";

@@ -19,7 +19,7 @@ std::vector<uint8_t> Record(const std::string& ground, int32_t strokeHeight = 40
                             GroundTone tone = {30, 20, 65, 1}, int32_t faceSkin = 60,
                             int32_t faceSkinCeiling = 100, int32_t marginBand = 30, int32_t divideAmount = 35,
                             int32_t thinLines = 80, int32_t addonFaceKeep = 90, int32_t divideTopUp = 25,
-                            int32_t faceRelief = 40) {
+                            int32_t faceRelief = 40, int32_t thinLinesReach = 12) {
   StyleMaterial m;
   m.light.m_coef.m_dAmbient = 0.6;
   m.light.m_nDepthPercent = 140;
@@ -54,6 +54,7 @@ std::vector<uint8_t> Record(const std::string& ground, int32_t strokeHeight = 40
   m.addonFaceKeep = addonFaceKeep;
   m.divideTopUp = divideTopUp;
   m.faceRelief = faceRelief;
+  m.thinLinesReach = thinLinesReach;
   Archive ar = Archive::ForStoring();
   m.Write(ar);
   return ar.TakeBuffer();
@@ -110,6 +111,7 @@ TEST(StyleMaterial, ReadsBackWhatItWrote) {
   EXPECT_EQ(m.thinLines, 80);
   EXPECT_EQ(m.addonFaceKeep, 90);
   EXPECT_EQ(m.faceRelief, 40);
+  EXPECT_EQ(m.thinLinesReach, 12);
   EXPECT_EQ(StyleMaterialPath("/a/b/Oil.zef"), std::filesystem::path("/a/b/Oil.mat"));
 }
 
@@ -155,6 +157,8 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
        Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, 30, 35, 80, 90, -1)},
       {"a face keeping more than all of the relief",
        Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, 30, 35, 80, 90, 25, 101)},
+      {"lines reaching beyond a hundred pixels",
+       Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, 30, 35, 80, 90, 25, 40, 101)},
       {"empty", {}},
   };
   for (const auto& c : cases) {
@@ -189,14 +193,14 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
 // strokes' are.
 TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
   for (const auto& [version, missing] :
-       {std::pair<uint8_t, size_t>{1, 96}, {2, 84}, {3, 72}, {4, 64}, {5, 60}, {6, 56}, {7, 44}, {8, 40}, {9, 36}, {10, 24},
-        {11, 20}, {12, 16}, {13, 12}, {14, 8}, {15, 4}}) {
+       {std::pair<uint8_t, size_t>{1, 100}, {2, 88}, {3, 76}, {4, 68}, {5, 64}, {6, 60}, {7, 48}, {8, 44}, {9, 40},
+        {10, 28}, {11, 24}, {12, 20}, {13, 16}, {14, 12}, {15, 8}, {16, 4}}) {
     SCOPED_TRACE(int(version));
     std::vector<uint8_t> bytes = Record("Canvas/Linen.jpg");
     const uint8_t magic[4] = {'S', 'M', 'T', 'L'};
     auto at = std::search(bytes.begin(), bytes.end(), magic, magic + 4);
     ASSERT_NE(at, bytes.end());
-    ASSERT_EQ(at[4], 16) << "the version follows the magic";
+    ASSERT_EQ(at[4], 17) << "the version follows the magic";
     at[4] = version;
     bytes.resize(bytes.size() - missing);
     Folder f;
@@ -217,6 +221,7 @@ TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
     m.addonFaceKeep = 9;
     m.divideTopUp = 9;
     m.faceRelief = 9;
+    m.thinLinesReach = 9;
     ASSERT_TRUE(LoadStyleMaterial(f.Write(bytes), m));
     EXPECT_EQ(m.strokeHeight, 40);
     EXPECT_EQ(m.ground, "Canvas/Linen.jpg");
@@ -237,6 +242,7 @@ TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
     EXPECT_EQ(m.divideTopUp, version >= 15 ? 25 : version >= 11 ? 35 : 0);
     EXPECT_EQ(m.addonFaceKeep, version >= 14 ? 90 : 0);
     EXPECT_EQ(m.faceRelief, version >= 16 ? 40 : 100);
+    EXPECT_EQ(m.thinLinesReach, version >= 17 ? 12 : 0);
   }
 }
 

@@ -38,7 +38,7 @@ struct Painted {
   uint32_t At(int x, int y) const { return paint[static_cast<size_t>(y) * 2 * kW + x]; }
 };
 
-Painted Draw(const std::vector<uint32_t>& picture, int amount, const float* faces = nullptr) {
+Painted Draw(const std::vector<uint32_t>& picture, int amount, const float* faces = nullptr, int reach = 0) {
   Painted out{std::vector<uint32_t>(static_cast<size_t>(4) * kW * kH, kPaintNavy)};
   ThinLines t;
   t.paint = out.paint.data();
@@ -49,6 +49,7 @@ Painted Draw(const std::vector<uint32_t>& picture, int amount, const float* face
   t.pictureHeight = kH;
   t.amount = amount;
   t.faces = faces;
+  t.reach = reach;
   DrawThinLines(t);
   return out;
 }
@@ -107,6 +108,38 @@ TEST(ThinLines, BroadPlacesAndEdgesAndFacesAreLeftAlone) {
     int changed = 0;
     for (uint32_t q : p.paint) changed += q != kPaintNavy;
     EXPECT_EQ(changed, 0);
+  }
+}
+
+// With a reach, only the lines that run on straight are drawn: a strut
+// upright and one slanting across the sky, not the short strands of fur
+// strewn over the left of it. The reach is counted on a picture 800 pixels
+// wide: 64 is 8 pixels of this one.
+TEST(ThinLines, WithAReachTheLongLinesAreDrawnAndTheShortStrandsLeft) {
+  std::vector<uint32_t> picture = Picture(true, false);
+  for (int i = 0; i < kH; ++i) picture[static_cast<size_t>(i) * kW + 70 + i / 4] = kGold;
+  // Fur over the left: strands five pixels long, every way of the four,
+  // close together.
+  for (int y0 = 2; y0 < kH - 6; y0 += 4)
+    for (int x0 = 4; x0 < 34; x0 += 4) {
+      const int way = (x0 / 4 + 3 * (y0 / 4)) % 4;
+      for (int s = 0; s < 5; ++s) {
+        const int x = x0 + (way == 1 ? 0 : way == 3 ? -s : s), y = y0 + (way == 0 ? 0 : s);
+        picture[static_cast<size_t>(y) * kW + x] = kGold;
+      }
+    }
+  const auto strands = [](const Painted& p) {
+    int drawn = 0;
+    for (int y = 0; y < 2 * kH; ++y)
+      for (int x = 0; x < 80; ++x) drawn += Red(p.At(x, y)) > 60;
+    return drawn;
+  };
+  const Painted every = Draw(picture, 80), reaching = Draw(picture, 80, nullptr, 64);
+  EXPECT_GT(strands(every), 200) << "without a reach the strands are lines too";
+  EXPECT_LT(strands(reaching), strands(every) / 10);
+  for (int y = 20; y < 2 * kH - 20; y += 9) {
+    EXPECT_GT(Red(reaching.At(100, y)), 60) << "the upright strut, at " << y;
+    EXPECT_GT(Red(reaching.At(2 * 70 + y / 4, y)), 60) << "the slanting one, at " << y;
   }
 }
 
