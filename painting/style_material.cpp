@@ -18,8 +18,8 @@ constexpr int32_t kStyleBlockMagic = 0x4C544D53;  // "SMTL"
 // keeps the darks deep, version 13 the liner's thin lines, version 14 how
 // much of a face the add-on spares, version 15 the top-up dots' divided
 // colour, version 16 the relief kept in a face, version 17 the reach of the
-// liner's lines.
-constexpr int32_t kStyleBlockVersion = 17;
+// liner's lines, version 18 whether they are laid smooth.
+constexpr int32_t kStyleBlockVersion = 18;
 }  // namespace
 
 StyleMaterial::StyleMaterial() {
@@ -51,6 +51,7 @@ void StyleMaterial::Write(Archive& ar) {
   ar << divideTopUp;
   ar << faceRelief;
   ar << thinLinesReach;
+  ar << thinLinesSmooth;
 }
 
 void StyleMaterial::Read(Archive& ar) {
@@ -105,6 +106,8 @@ void StyleMaterial::Read(Archive& ar) {
   if (version >= 16) ar >> faceRelief;
   thinLinesReach = 0;
   if (version >= 17) ar >> thinLinesReach;
+  thinLinesSmooth = 0;
+  if (version >= 18) ar >> thinLinesSmooth;
   if (strokeHeight < 0 || strokeHeight > 255 || groundRelief < 0 || groundRelief > 1000 || groundStrength < 0 ||
       groundStrength > 1000 || chain < 0 || chain > 2 || detailRise < 0 || detailRise > 100 || featureRelief < 0 ||
       featureRelief > 100 || groundShow < 0 || groundShow > 100 || pressureFrom < 0 || pressureTo > 255 ||
@@ -115,7 +118,7 @@ void StyleMaterial::Read(Archive& ar) {
       faceSkinCeiling < 0 || faceSkinCeiling > 255 || marginBand < 0 || marginBand > 250 || marginRagged < 0 ||
       marginRagged > 100 || marginRim < 0 || marginRim > 100 || divideAmount < 0 || divideAmount > 100 ||
       divideTopUp < 0 || divideTopUp > 100 || tone.deep < 0 || tone.deep > 1 || thinLines < 0 || thinLines > 100 ||
-      thinLinesReach < 0 || thinLinesReach > 100 ||
+      thinLinesReach < 0 || thinLinesReach > 100 || thinLinesSmooth < 0 || thinLinesSmooth > 1 ||
       addonFaceKeep < 0 || addonFaceKeep > 100 || faceRelief < 0 || faceRelief > 100)
     throw ArchiveError("style material: value out of range");
   light.m_nEffectChainPos = chain;
@@ -169,6 +172,7 @@ bool LoadStyleMaterial(const std::filesystem::path& templatePath, StyleMaterial&
   out.divideTopUp = m.divideTopUp;
   out.thinLines = m.thinLines;
   out.thinLinesReach = m.thinLinesReach;
+  out.thinLinesSmooth = m.thinLinesSmooth;
   out.faceSkinCeiling = m.faceSkinCeiling;
   out.addonFaceKeep = m.addonFaceKeep;
   return true;

@@ -93,6 +93,9 @@ struct StyleMaterial {
   // line): a tower's struts, a mast, a wheel's spokes, not the short strands
   // of fur or the flecks of leaves, which the strokes paint as a texture.
   int32_t thinLinesReach = 0;
+  // 1: the lines are laid smooth, their colour taken from the picture's
+  // places around each pixel (0: from the nearest, crisper, in steps).
+  int32_t thinLinesSmooth = 0;
   // How much of a found face the template's add-on over the whole picture
   // leaves as it was (percent; 0: the add-on reaches faces as it does the
   // rest). A poster's flat shapes suit a wall or a sky and cut a face's soft

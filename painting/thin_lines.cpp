@@ -162,15 +162,38 @@ void DrawThinLines(const ThinLines& p) {
       const float u = (x + 0.5f) * sx - 0.5f;
       const float w = Bilinear(take, pw, ph, u, v);
       if (w <= 0.002f) continue;
-      const int px = std::clamp(static_cast<int>(u + 0.5f), 0, pw - 1);
-      const uint32_t c = p.picture[static_cast<size_t>(py) * pw + px];
+      // The line's colour: the picture's nearest place, or (smooth) the four
+      // places around, each by how much of it is line, a little softer, in
+      // its channels red, green, blue.
+      float c[3];
+      if (p.smooth) {
+        const float cu = std::clamp(u, 0.0f, pw - 1.0f), cv = std::clamp(v, 0.0f, ph - 1.0f);
+        const int x0 = std::min(static_cast<int>(cu), pw - 1), x1 = std::min(x0 + 1, pw - 1);
+        const int y0 = std::min(static_cast<int>(cv), ph - 1), y1 = std::min(y0 + 1, ph - 1);
+        const float fx = cu - x0, fy = cv - y0;
+        const size_t at[4] = {static_cast<size_t>(y0) * pw + x0, static_cast<size_t>(y0) * pw + x1,
+                              static_cast<size_t>(y1) * pw + x0, static_cast<size_t>(y1) * pw + x1};
+        const float near[4] = {(1 - fx) * (1 - fy) * take[at[0]], fx * (1 - fy) * take[at[1]],
+                               (1 - fx) * fy * take[at[2]], fx * fy * take[at[3]]};
+        const float sum = near[0] + near[1] + near[2] + near[3];
+        if (sum <= 0.0f) continue;
+        for (int ch = 0; ch < 3; ++ch) {
+          c[ch] = 0.0f;
+          for (int k = 0; k < 4; ++k) c[ch] += near[k] * static_cast<float>((p.picture[at[k]] >> (8 * ch)) & 0xFF);
+          c[ch] /= sum;
+        }
+      } else {
+        const int px = std::clamp(static_cast<int>(u + 0.5f), 0, pw - 1);
+        const uint32_t nearest = p.picture[static_cast<size_t>(py) * pw + px];
+        for (int ch = 0; ch < 3; ++ch) c[ch] = static_cast<float>((nearest >> (8 * ch)) & 0xFF);
+      }
       const uint32_t q = row[x];
-      const auto mix = [w](uint32_t paint, uint32_t picture) {
-        const float from = static_cast<float>(paint & 0xFF), to = static_cast<float>(picture & 0xFF);
+      const auto mix = [w](uint32_t paint, float to) {
+        const float from = static_cast<float>(paint & 0xFF);
         return static_cast<uint32_t>(std::clamp(static_cast<int>(from + (to - from) * w + 0.5f), 0, 255));
       };
-      // The paint holds red in its third byte, the picture in its first.
-      row[x] = (q & 0xFF000000u) | mix(q >> 16, c) << 16 | mix(q >> 8, c >> 8) << 8 | mix(q, c >> 16);
+      // The paint holds red in its third byte.
+      row[x] = (q & 0xFF000000u) | mix(q >> 16, c[0]) << 16 | mix(q >> 8, c[1]) << 8 | mix(q, c[2]);
     }
   });
 }

@@ -19,6 +19,12 @@ struct ThinLines : PaintOverPicture {
   // its long side, more on a larger one), and the short strands of fur,
   // grass or a wood's grain stay as the strokes laid them.
   int32_t reach = 0;
+  // Each pixel of the painting takes the line's colour from the four places
+  // of the picture around it, each by how much of it is line: a slanting
+  // line is laid smooth at the painting's larger size, a little softer. Off:
+  // from the nearest place, a crisper line that steps with the picture's
+  // pixels.
+  bool smooth = false;
 };
 
 void DrawThinLines(const ThinLines& p);

@@ -261,9 +261,12 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
       if (!(vs >> d.divideAmount) || d.divideAmount < 0 || d.divideAmount > 100) Bad(file, line, what);
       d.divideTopUp = OptionalLast(vs, 0, 100, file, line, what, d.divideAmount);
     } else if (key == "lines") {
-      const std::string what = "lines needs AMOUNT(0..100) [REACH(0..100)]";
-      if (!(vs >> d.thinLines) || d.thinLines < 0 || d.thinLines > 100) Bad(file, line, what);
-      d.thinLinesReach = OptionalLast(vs, 0, 100, file, line, what);
+      const std::string what = "lines needs AMOUNT(0..100) [REACH(0..100)] [smooth]";
+      std::string numbers = value;
+      d.thinLinesSmooth = TakeLastWord(numbers, "smooth") ? 1 : 0;
+      std::istringstream ls(numbers);
+      if (!(ls >> d.thinLines) || d.thinLines < 0 || d.thinLines > 100) Bad(file, line, what);
+      d.thinLinesReach = OptionalLast(ls, 0, 100, file, line, what);
     } else if (key == "spare") {
       vs >> d.addonFaceKeep;
       if (vs.fail() || !(vs >> std::ws).eof() || d.addonFaceKeep < 0 || d.addonFaceKeep > 100)
@@ -503,6 +506,7 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
     m.divideTopUp = def.divideTopUp;
     m.thinLines = def.thinLines;
     m.thinLinesReach = def.thinLinesReach;
+    m.thinLinesSmooth = def.thinLinesSmooth;
     m.addonFaceKeep = def.addonFaceKeep;
     Archive ar = Archive::ForStoring();
     m.Write(ar);

@@ -166,10 +166,11 @@ struct StyleDef {
   // turned from its place's toward warm or cool by up to AMOUNT levels, the
   // top-up's dots by up to TOPUP.
   int divideAmount = 0, divideTopUp = 0;
-  // A liner's last lines ("lines: AMOUNT [REACH]"): the picture's thin lines
-  // take back up to AMOUNT percent of its colour, with REACH only those that
-  // run on straight for REACH pixels of the picture each way.
-  int thinLines = 0, thinLinesReach = 0;
+  // A liner's last lines ("lines: AMOUNT [REACH] [smooth]"): the picture's
+  // thin lines take back up to AMOUNT percent of its colour, with REACH only
+  // those that run on straight for REACH pixels of the picture each way;
+  // smooth: laid without the steps of the picture's pixels.
+  int thinLines = 0, thinLinesReach = 0, thinLinesSmooth = 0;
   // The found faces spared the add-on over the whole picture ("spare:
   // PERCENT"): they take back PERCENT of their colour from before it.
   int addonFaceKeep = 0;

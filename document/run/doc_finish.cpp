@@ -226,6 +226,7 @@ void CPaintingRun::FinishRun(bool completed) {
         ThinLines t{over};
         t.amount = material.thinLines;
         t.reach = material.thinLinesReach;
+        t.smooth = material.thinLinesSmooth != 0;
         DrawThinLines(t);
       }
       // And their skin is laid as smooth as the style asks.

@@ -475,6 +475,8 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "lines: 101\n",                         // the lines take 0..100 % of the colour
       "lines: 80 101\n",                      // a line reaches 0..100 pixels each way
       "lines: 80 8 2\n",                      // with one reach alone
+      "lines: 80 8 smoothly\n",               // the last word is "smooth"
+      "lines: smooth\n",                      // after the amount
       "spare: 101\n",                         // a face is spared 0..100 % of the add-on
       "spare: 100 1\n",                       // by one amount alone
       "set m_nWetDry = 3\nvariation: 1 A | b\nset m_nWetDry = 3\n",  // a variation that changes nothing
@@ -638,13 +640,14 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
                     out);
     EXPECT_TRUE(LoadStyleMaterial(out / "Fn.zef", m)) << line;
   };
-  StyleMaterial skin, margin, divided, toppedUp, lined, reaching, spared;
+  StyleMaterial skin, margin, divided, toppedUp, lined, reaching, smooth, spared;
   alone("skin: 70 90\n", skin);
   alone("margin: 22 30 60\n", margin);
   alone("divide: 35\n", divided);
   alone("divide: 60 30\n", toppedUp);
   alone("lines: 80\n", lined);
   alone("lines: 60 12\n", reaching);
+  alone("lines: 70 smooth\n", smooth);
   alone("spare: 100\n", spared);
   EXPECT_EQ(spared.addonFaceKeep, 100);
   EXPECT_EQ(lined.addonFaceKeep, 0);
@@ -652,6 +655,10 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
   EXPECT_EQ(lined.thinLinesReach, 0) << "every line unless told";
   EXPECT_EQ(reaching.thinLines, 60);
   EXPECT_EQ(reaching.thinLinesReach, 12);
+  EXPECT_EQ(reaching.thinLinesSmooth, 0);
+  EXPECT_EQ(smooth.thinLines, 70);
+  EXPECT_EQ(smooth.thinLinesReach, 0);
+  EXPECT_EQ(smooth.thinLinesSmooth, 1);
   EXPECT_EQ(divided.thinLines, 0);
   EXPECT_EQ(divided.divideAmount, 35);
   EXPECT_EQ(divided.divideTopUp, 35) << "the top-up's dots divided as the strokes' unless told";

@@ -19,7 +19,7 @@ std::vector<uint8_t> Record(const std::string& ground, int32_t strokeHeight = 40
                             GroundTone tone = {30, 20, 65, 1}, int32_t faceSkin = 60,
                             int32_t faceSkinCeiling = 100, int32_t marginBand = 30, int32_t divideAmount = 35,
                             int32_t thinLines = 80, int32_t addonFaceKeep = 90, int32_t divideTopUp = 25,
-                            int32_t faceRelief = 40, int32_t thinLinesReach = 12) {
+                            int32_t faceRelief = 40, int32_t thinLinesReach = 12, int32_t thinLinesSmooth = 1) {
   StyleMaterial m;
   m.light.m_coef.m_dAmbient = 0.6;
   m.light.m_nDepthPercent = 140;
@@ -55,6 +55,7 @@ std::vector<uint8_t> Record(const std::string& ground, int32_t strokeHeight = 40
   m.divideTopUp = divideTopUp;
   m.faceRelief = faceRelief;
   m.thinLinesReach = thinLinesReach;
+  m.thinLinesSmooth = thinLinesSmooth;
   Archive ar = Archive::ForStoring();
   m.Write(ar);
   return ar.TakeBuffer();
@@ -112,6 +113,7 @@ TEST(StyleMaterial, ReadsBackWhatItWrote) {
   EXPECT_EQ(m.addonFaceKeep, 90);
   EXPECT_EQ(m.faceRelief, 40);
   EXPECT_EQ(m.thinLinesReach, 12);
+  EXPECT_EQ(m.thinLinesSmooth, 1);
   EXPECT_EQ(StyleMaterialPath("/a/b/Oil.zef"), std::filesystem::path("/a/b/Oil.mat"));
 }
 
@@ -159,6 +161,8 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
        Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, 30, 35, 80, 90, 25, 101)},
       {"lines reaching beyond a hundred pixels",
        Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, 30, 35, 80, 90, 25, 40, 101)},
+      {"a smooth flag neither 0 nor 1",
+       Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, 30, 35, 80, 90, 25, 40, 12, 2)},
       {"empty", {}},
   };
   for (const auto& c : cases) {
@@ -193,14 +197,14 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
 // strokes' are.
 TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
   for (const auto& [version, missing] :
-       {std::pair<uint8_t, size_t>{1, 100}, {2, 88}, {3, 76}, {4, 68}, {5, 64}, {6, 60}, {7, 48}, {8, 44}, {9, 40},
-        {10, 28}, {11, 24}, {12, 20}, {13, 16}, {14, 12}, {15, 8}, {16, 4}}) {
+       {std::pair<uint8_t, size_t>{1, 104}, {2, 92}, {3, 80}, {4, 72}, {5, 68}, {6, 64}, {7, 52}, {8, 48}, {9, 44},
+        {10, 32}, {11, 28}, {12, 24}, {13, 20}, {14, 16}, {15, 12}, {16, 8}, {17, 4}}) {
     SCOPED_TRACE(int(version));
     std::vector<uint8_t> bytes = Record("Canvas/Linen.jpg");
     const uint8_t magic[4] = {'S', 'M', 'T', 'L'};
     auto at = std::search(bytes.begin(), bytes.end(), magic, magic + 4);
     ASSERT_NE(at, bytes.end());
-    ASSERT_EQ(at[4], 17) << "the version follows the magic";
+    ASSERT_EQ(at[4], 18) << "the version follows the magic";
     at[4] = version;
     bytes.resize(bytes.size() - missing);
     Folder f;
@@ -222,6 +226,7 @@ TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
     m.divideTopUp = 9;
     m.faceRelief = 9;
     m.thinLinesReach = 9;
+    m.thinLinesSmooth = 9;
     ASSERT_TRUE(LoadStyleMaterial(f.Write(bytes), m));
     EXPECT_EQ(m.strokeHeight, 40);
     EXPECT_EQ(m.ground, "Canvas/Linen.jpg");
@@ -243,6 +248,7 @@ TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
     EXPECT_EQ(m.addonFaceKeep, version >= 14 ? 90 : 0);
     EXPECT_EQ(m.faceRelief, version >= 16 ? 40 : 100);
     EXPECT_EQ(m.thinLinesReach, version >= 17 ? 12 : 0);
+    EXPECT_EQ(m.thinLinesSmooth, version >= 18 ? 1 : 0);
   }
 }
 

@@ -38,7 +38,8 @@ struct Painted {
   uint32_t At(int x, int y) const { return paint[static_cast<size_t>(y) * 2 * kW + x]; }
 };
 
-Painted Draw(const std::vector<uint32_t>& picture, int amount, const float* faces = nullptr, int reach = 0) {
+Painted Draw(const std::vector<uint32_t>& picture, int amount, const float* faces = nullptr, int reach = 0,
+             bool smooth = false) {
   Painted out{std::vector<uint32_t>(static_cast<size_t>(4) * kW * kH, kPaintNavy)};
   ThinLines t;
   t.paint = out.paint.data();
@@ -50,6 +51,7 @@ Painted Draw(const std::vector<uint32_t>& picture, int amount, const float* face
   t.amount = amount;
   t.faces = faces;
   t.reach = reach;
+  t.smooth = smooth;
   DrawThinLines(t);
   return out;
 }
@@ -74,6 +76,31 @@ TEST(ThinLines, AStrutAsLightAsItsSkyIsFoundByItsColour) {
   EXPECT_GT(Red(on), 24 + (70 - 24) / 2);
   EXPECT_LT(Blue(on), 96 - (96 - 35) / 2);
   for (int x : {80, 92, 110, 120}) EXPECT_EQ(p.At(x, 80), kPaintNavy) << x;
+}
+
+// A slanting line laid smooth at the painting's twice larger size: the
+// pixels beside it take its colour alike all along it, not in steps of the
+// picture's pixels, one drawn and the next left.
+TEST(ThinLines, ASmoothSlantingLineIsLaidWithoutSteps) {
+  std::vector<uint32_t> picture(static_cast<size_t>(kW) * kH, kNavy);
+  for (int i = 0; i < kH; ++i) picture[static_cast<size_t>(i) * kW + 10 + i] = kGold;
+  const Painted p = Draw(picture, 80, nullptr, 0, true);
+  for (const int beside : {0, 1, -1}) {
+    SCOPED_TRACE(beside);
+    int lowest = 255, highest = 0;
+    for (int t = 20; t < 2 * kH - 20; ++t) {
+      const int red = static_cast<int>(Red(p.At(20 + t + beside, t)));
+      lowest = std::min(lowest, red);
+      highest = std::max(highest, red);
+    }
+    EXPECT_LE(highest - lowest, 30);
+    EXPECT_GT(lowest, 24) << "drawn";
+  }
+  // In the line's colour, a little softer: its middle two fifths of the way
+  // or more from the navy sky to the gold.
+  const uint32_t middle = p.At(20 + 80, 80);
+  EXPECT_GT(Red(middle), 24 + (180 - 24) * 2 / 5);
+  EXPECT_LT(Blue(middle), 96);
 }
 
 // A dusk sky's grain: the blue a few levels up or down from pixel to pixel.
