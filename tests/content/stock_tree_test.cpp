@@ -640,25 +640,27 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
                     out);
     EXPECT_TRUE(LoadStyleMaterial(out / "Fn.zef", m)) << line;
   };
-  StyleMaterial skin, margin, divided, toppedUp, lined, reaching, smooth, spared;
+  StyleMaterial skin, margin, divided, toppedUp, lined, spared;
   alone("skin: 70 90\n", skin);
   alone("margin: 22 30 60\n", margin);
   alone("divide: 35\n", divided);
   alone("divide: 60 30\n", toppedUp);
   alone("lines: 80\n", lined);
-  alone("lines: 60 12\n", reaching);
-  alone("lines: 70 smooth\n", smooth);
   alone("spare: 100\n", spared);
   EXPECT_EQ(spared.addonFaceKeep, 100);
   EXPECT_EQ(lined.addonFaceKeep, 0);
-  EXPECT_EQ(lined.thinLines, 80);
-  EXPECT_EQ(lined.thinLinesReach, 0) << "every line unless told";
-  EXPECT_EQ(reaching.thinLines, 60);
-  EXPECT_EQ(reaching.thinLinesReach, 12);
-  EXPECT_EQ(reaching.thinLinesSmooth, 0);
-  EXPECT_EQ(smooth.thinLines, 70);
-  EXPECT_EQ(smooth.thinLinesReach, 0);
-  EXPECT_EQ(smooth.thinLinesSmooth, 1);
+  // The liner's amount, its reach (every line unless told) and its smooth laying.
+  const struct {
+    const char* line;
+    int amount, reach, smooth;
+  } liners[] = {{"lines: 80\n", 80, 0, 0}, {"lines: 60 12\n", 60, 12, 0}, {"lines: 70 smooth\n", 70, 0, 1}};
+  for (const auto& c : liners) {
+    StyleMaterial m;
+    alone(c.line, m);
+    EXPECT_EQ(m.thinLines, c.amount) << c.line;
+    EXPECT_EQ(m.thinLinesReach, c.reach) << c.line;
+    EXPECT_EQ(m.thinLinesSmooth, c.smooth) << c.line;
+  }
   EXPECT_EQ(divided.thinLines, 0);
   EXPECT_EQ(divided.divideAmount, 35);
   EXPECT_EQ(divided.divideTopUp, 35) << "the top-up's dots divided as the strokes' unless told";
