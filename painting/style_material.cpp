@@ -18,8 +18,8 @@ constexpr int32_t kStyleBlockMagic = 0x4C544D53;  // "SMTL"
 // keeps the darks deep, version 13 the liner's thin lines, version 14 how
 // much of a face the add-on spares, version 15 the top-up dots' divided
 // colour, version 16 the relief kept in a face, version 17 the reach of the
-// liner's lines, version 18 whether they are laid smooth.
-constexpr int32_t kStyleBlockVersion = 18;
+// liner's lines and whether they are laid smooth.
+constexpr int32_t kStyleBlockVersion = 17;
 }  // namespace
 
 StyleMaterial::StyleMaterial() {
@@ -104,10 +104,8 @@ void StyleMaterial::Read(Archive& ar) {
   if (version >= 15) ar >> divideTopUp;
   faceRelief = 100;
   if (version >= 16) ar >> faceRelief;
-  thinLinesReach = 0;
-  if (version >= 17) ar >> thinLinesReach;
-  thinLinesSmooth = 0;
-  if (version >= 18) ar >> thinLinesSmooth;
+  thinLinesReach = thinLinesSmooth = 0;
+  if (version >= 17) ar >> thinLinesReach >> thinLinesSmooth;
   if (strokeHeight < 0 || strokeHeight > 255 || groundRelief < 0 || groundRelief > 1000 || groundStrength < 0 ||
       groundStrength > 1000 || chain < 0 || chain > 2 || detailRise < 0 || detailRise > 100 || featureRelief < 0 ||
       featureRelief > 100 || groundShow < 0 || groundShow > 100 || pressureFrom < 0 || pressureTo > 255 ||

@@ -198,13 +198,13 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
 TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
   for (const auto& [version, missing] :
        {std::pair<uint8_t, size_t>{1, 104}, {2, 92}, {3, 80}, {4, 72}, {5, 68}, {6, 64}, {7, 52}, {8, 48}, {9, 44},
-        {10, 32}, {11, 28}, {12, 24}, {13, 20}, {14, 16}, {15, 12}, {16, 8}, {17, 4}}) {
+        {10, 32}, {11, 28}, {12, 24}, {13, 20}, {14, 16}, {15, 12}, {16, 8}}) {
     SCOPED_TRACE(int(version));
     std::vector<uint8_t> bytes = Record("Canvas/Linen.jpg");
     const uint8_t magic[4] = {'S', 'M', 'T', 'L'};
     auto at = std::search(bytes.begin(), bytes.end(), magic, magic + 4);
     ASSERT_NE(at, bytes.end());
-    ASSERT_EQ(at[4], 18) << "the version follows the magic";
+    ASSERT_EQ(at[4], 17) << "the version follows the magic";
     at[4] = version;
     bytes.resize(bytes.size() - missing);
     Folder f;
@@ -248,7 +248,7 @@ TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
     EXPECT_EQ(m.addonFaceKeep, version >= 14 ? 90 : 0);
     EXPECT_EQ(m.faceRelief, version >= 16 ? 40 : 100);
     EXPECT_EQ(m.thinLinesReach, version >= 17 ? 12 : 0);
-    EXPECT_EQ(m.thinLinesSmooth, version >= 18 ? 1 : 0);
+    EXPECT_EQ(m.thinLinesSmooth, version >= 17 ? 1 : 0);
   }
 }
 
