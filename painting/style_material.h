@@ -88,10 +88,11 @@ struct StyleMaterial {
   // strokes laid over take back up to thinLines percent of its colour (0:
   // the strokes as they lie).
   int32_t thinLines = 0;
-  // Only the lines that run on straight for thinLinesReach pixels each way
-  // (of a picture 800 pixels on its long side) take it in full (0: every
-  // line): a tower's struts, a mast, a wheel's spokes, not the short strands
-  // of fur or the flecks of leaves, which the strokes paint as a texture.
+  // Only the lines that run on straight and alone for thinLinesReach pixels
+  // each way (of a picture 800 pixels on its long side) take it in full (0:
+  // every line): a tower's struts, a mast, a wheel's spokes, not the short
+  // strands of fur or the flecks of leaves, which the strokes paint as a
+  // texture.
   int32_t thinLinesReach = 0;
   // 1: the lines are laid smooth, their colour taken from the picture's
   // places around each pixel (0: from the nearest, crisper, in steps).

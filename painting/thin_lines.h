@@ -16,8 +16,9 @@ struct ThinLines : PaintOverPicture {
   int32_t amount = 0;
   // 0..100: when above 0, a line takes it in full only where it runs on
   // straight about this far each way (in pixels of a picture 800 pixels on
-  // its long side, more on a larger one), and the short strands of fur,
-  // grass or a wood's grain stay as the strokes laid them.
+  // its long side, more on a larger one) with fewer lines beside it than
+  // along it, and the short strands of fur, grass or a wood's grain stay as
+  // the strokes laid them.
   int32_t reach = 0;
   // Each pixel of the painting takes the line's colour from the four places
   // of the picture around it, each by how much of it is line: a slanting

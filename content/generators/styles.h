@@ -168,7 +168,7 @@ struct StyleDef {
   int divideAmount = 0, divideTopUp = 0;
   // A liner's last lines ("lines: AMOUNT [REACH] [smooth]"): the picture's
   // thin lines take back up to AMOUNT percent of its colour, with REACH only
-  // those that run on straight for REACH pixels of the picture each way;
+  // those that run on straight and alone for REACH pixels each way;
   // smooth: laid without the steps of the picture's pixels.
   int thinLines = 0, thinLinesReach = 0, thinLinesSmooth = 0;
   // The found faces spared the add-on over the whole picture ("spare:
