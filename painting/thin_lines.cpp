@@ -24,6 +24,11 @@ constexpr float kLineFrom = 8.0f, kLineTo = 24.0f;
 // the strands lie as thick across a strand as along it.
 constexpr float kRunsOn = 0.3f, kRunFrom = 0.3f, kRunTo = 0.6f;
 
+// A map's value at (x, y), the nearest place inside it for one outside.
+float At(const std::vector<float>& map, int w, int h, int x, int y) {
+  return map[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)];
+}
+
 // One of the picture's channels softened by a 1-2-1 kernel, `passes` times each way.
 std::vector<float> Softened(std::vector<float> channel, int w, int h, int passes) {
   std::vector<float> across(channel.size());
@@ -53,9 +58,7 @@ std::vector<float> Softened(std::vector<float> channel, int w, int h, int passes
 void KeepTheLinesThatRunOn(std::vector<float>& take, int w, int h, int r, int reach) {
   const size_t n = take.size();
   std::vector<float> xx(n), xy(n), yy(n);
-  const auto at = [&](int x, int y) {
-    return take[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)];
-  };
+  const auto at = [&](int x, int y) { return At(take, w, h, x, y); };
   parallel_for(0, h, [&](int64_t line) {
     const int y = static_cast<int>(line);
     for (int x = 0; x < w; ++x) {
@@ -79,9 +82,7 @@ void KeepTheLinesThatRunOn(std::vector<float>& take, int w, int h, int r, int re
       const size_t i = static_cast<size_t>(y) * w + x;
       if (take[i] <= 0.0f) continue;
       const float ux = -std::sin(across[i]), uy = std::cos(across[i]);
-      const auto onLine = [&](float u, float v) {
-        return Bilinear(take, w, h, std::clamp(u, 0.0f, w - 1.0f), std::clamp(v, 0.0f, h - 1.0f)) > kRunsOn;
-      };
+      const auto onLine = [&](float u, float v) { return Bilinear(take, w, h, u, v) > kRunsOn; };
       int along = 0, beside = 0;
       for (int s = 1; s <= reach; ++s)
         for (const int sign : {-1, 1}) {
@@ -124,9 +125,7 @@ void DrawThinLines(const ThinLines& p) {
   const int d = 2 * r;
   const int dx[4] = {d, 0, r + 1, r + 1}, dy[4] = {0, d, r + 1, -r - 1};
   std::vector<float> take(n, 0.0f);
-  const auto at = [&](const std::vector<float>& s, int x, int y) {
-    return s[static_cast<size_t>(std::clamp(y, 0, ph - 1)) * pw + std::clamp(x, 0, pw - 1)];
-  };
+  const auto at = [&](const std::vector<float>& s, int x, int y) { return At(s, pw, ph, x, y); };
   parallel_for(0, ph, [&](int64_t line) {
     const int y = static_cast<int>(line);
     for (int x = 0; x < pw; ++x) {

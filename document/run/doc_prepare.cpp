@@ -459,7 +459,8 @@ void CPaintingRun::PrepareRunCanvas() {
   AllocateTransparencyLayers();
   StyleMaterial material;
   const bool styled = LoadStyleMaterial(m_sRunTemplatePath, material);
-  // The previous painting's height, for a run that goes on over it.
+  // The previous painting's height, for a run that goes on over it; the
+  // canvas is left without one until the style lays its own below.
   std::vector<uint8_t> previousHeights;
   previousHeights.swap(m_doc.Canvas().HeightMap());
   m_continuedCanvas.clear();
@@ -469,7 +470,6 @@ void CPaintingRun::PrepareRunCanvas() {
   // cover is thin (the grooves between the bristles, a knife's drag lines),
   // and the finished painting is lit from it.
   {
-    m_doc.Canvas().HeightMap().clear();
     m_nRunDetailRise = 0;
     m_doc.Canvas().SetDivideAmount(styled ? material.divideAmount : 0, styled ? material.divideTopUp : 0);
     if (styled && material.strokeHeight > 0) {
