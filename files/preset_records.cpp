@@ -23,9 +23,9 @@ struct StockVersion {
   int version;
 };
 constexpr StockVersion kStockVersions[] = {
-    {"quorrin", 9},       {"foliage", 9},     {"pointillist", 8}, {"penandink", 8},
-    {"pencilsketch", 7},  {"drybrush", 7},    {"impasto", 6},     {"watercolour", 5},
-    {"gouache", 4},       {"pastel", 3},      {"impressionist", 2}, {"classicoil", 2},
+    {"quorrin", 9},        {"foliage", 9},   {"pointillist", 8}, {"pen and ink", 8},
+    {"pencil sketch", 7},  {"dry brush", 7}, {"impasto", 6},     {"watercolour", 5},
+    {"gouache", 4},        {"pastel", 3},    {"impressionist", 2}, {"classic oil", 2},
 };
 
 std::vector<std::string> Split(const std::string& s) {

@@ -40,7 +40,7 @@ FavoriteSheetFile StockFavoriteSheet() {
   auto& fav = s.m_Pages[0];
   fav.push_back(Text(1, 40, 30, "Styles to start with", kLight));
   fav.push_back(Item(FavoriteItem::kOutlinedRect, 30, 80, 460, 110, kSemiDark, "Rect"));
-  const char* styles[] = {"Quorrin", "ClassicOil", "Impressionist", "Watercolour", "PencilSketch", "PenAndInk"};
+  const char* styles[] = {"Quorrin", "Classic Oil", "Impressionist", "Watercolour", "Pencil Sketch", "Pen and Ink"};
   int x = 50;
   for (const char* st : styles) {
     fav.push_back(Item(FavoriteItem::kPreset, x, 100, 54, 50, kLight, std::string("objectpacks\\") + st + ".zef"));

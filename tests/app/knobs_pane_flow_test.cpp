@@ -50,14 +50,14 @@ class KnobsFlowTest : public ::testing::Test {
     // A copy of a stock preset with its companions, so that new variations
     // land in the scratch folder.
     const fs::path stock = GetStockContentFolder() / "objectpacks";
-    ASSERT_TRUE(fs::exists(stock / "ClassicOil.zef")) << "the stock content is built with the program";
+    ASSERT_TRUE(fs::exists(stock / "Classic Oil.zef")) << "the stock content is built with the program";
     fs::create_directories(root / "presets");
     for (const auto& e : fs::directory_iterator(stock)) {
       const std::string name = e.path().filename().string();
-      if (name.rfind("ClassicOil.", 0) == 0 && name != "ClassicOil.pnl")
+      if (name.rfind("Classic Oil.", 0) == 0 && name != "Classic Oil.pnl")
         fs::copy_file(e.path(), root / "presets" / name, fs::copy_options::overwrite_existing);
     }
-    templatePath = root / "presets" / "ClassicOil.zef";
+    templatePath = root / "presets" / "Classic Oil.zef";
     doc = std::make_unique<CWYLDoc>();
     doc->SetPainterSettings(&settings);
     doc->SetProfile(profile.get());
@@ -133,7 +133,7 @@ TEST_F(KnobsFlowTest, DragSaveLoadAndCreateAVariationThePainterPaneLists) {
   guitest::ClickControl(*pane, CRightPaneKnobs::kSavePanel);
   Application::PumpFor(30);
   CUserDiffData overlay(kUserDiffProduct, "objectpacks");
-  const fs::path pnl = overlay.GetUserFilePath("ClassicOil.pnl");
+  const fs::path pnl = overlay.GetUserFilePath("Classic Oil.pnl");
   ASSERT_TRUE(fs::exists(pnl)) << pnl;
   CKnobPanel loaded;
   std::string err;
@@ -166,7 +166,7 @@ TEST_F(KnobsFlowTest, DragSaveLoadAndCreateAVariationThePainterPaneLists) {
   EXPECT_EQ(*read.IntField("m_nSureal"), 201);
   // The Save Variation dialog proposed the next number and the template's title.
   EXPECT_EQ(proposed, v3.filename().string());
-  EXPECT_EQ(seed, "ClassicOil");
+  EXPECT_EQ(seed, "Classic Oil");
   EXPECT_EQ(read.m_sVariationDescription.substr(0, 8), "Knobbed\n");
   // The new variation is the current one, and the Painter pane lists it.
   EXPECT_EQ(doc->App().m_sVariationPath.filename(), v3.filename());

@@ -47,7 +47,7 @@ namespace fs = std::filesystem;
 void SaveShot(const Bitmap& b, const std::string& name) { b.SavePng(test::ArtefactDir() / (name + ".png")); }
 
 // The stock preset the tests paint with (the build makes the stock content).
-fs::path StockPreset() { return GetStockContentFolder() / "objectpacks" / "ClassicOil.zef"; }
+fs::path StockPreset() { return GetStockContentFolder() / "objectpacks" / "Classic Oil.zef"; }
 
 class PanesPaintingTest : public ::testing::Test {
  protected:
@@ -123,8 +123,8 @@ class PanesPaintingTest : public ::testing::Test {
     ASSERT_TRUE(frame->Panes().IsPaneVisible(4001));
     ASSERT_TRUE(Painter().IsWindowVisible());
     ASSERT_EQ(doc->App().m_sTemplatePath, StockPreset());
-    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneTemplateName), "ClassicOil");
-    EXPECT_EQ(Painter().Presets().GetItemName(0), "ClassicOil");
+    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneTemplateName), "Classic Oil");
+    EXPECT_EQ(Painter().Presets().GetItemName(0), "Classic Oil");
     // The stock preset's palettes with their pictures, then the three fixed entries.
     ui::CPaletteCombo& palettes = Painter().PaletteCombo();
     EXPECT_GE(palettes.GetCount(), 4);
@@ -208,7 +208,7 @@ TEST_F(PanesPaintingTest, EditInTemplateEditorFromThePresetsPaneChoosesWhatTheEd
   EXPECT_EQ(start, StockPreset());
   EXPECT_EQ(doc->App().m_sTemplatePath, StockPreset());
   // The editor wrote another template: that one is chosen.
-  const fs::path other = StockPreset().parent_path() / "DryBrush.zef";
+  const fs::path other = StockPreset().parent_path() / "Dry Brush.zef";
   ASSERT_TRUE(fs::exists(other));
   guitest::DriveNextModalDialog([&](Dialog& d) {
     if (auto* editor = dynamic_cast<CMakeZefDlg*>(&d)) editor->m_sLastSaved = other;
@@ -217,8 +217,8 @@ TEST_F(PanesPaintingTest, EditInTemplateEditorFromThePresetsPaneChoosesWhatTheEd
   presets->SendCommand(CPanelPresets::kCmdEdit);
   Application::PumpFor(30);
   EXPECT_EQ(doc->App().m_sTemplatePath, other);
-  EXPECT_EQ(doc->App().m_sPresetFileName, "DryBrush.zef");
-  EXPECT_EQ(presets->List().GetItemPath(presets->List().GetCurSel()), "DryBrush.zef");
+  EXPECT_EQ(doc->App().m_sPresetFileName, "Dry Brush.zef");
+  EXPECT_EQ(presets->List().GetItemPath(presets->List().GetCurSel()), "Dry Brush.zef");
 }
 
 TEST_F(PanesPaintingTest, PresetsGoToTheFavoriteSheetFromThePresetsPaneAndThePaintingPage) {
@@ -263,7 +263,7 @@ TEST_F(PanesPaintingTest, ATemplateSavedFromTheTemplateEditorCommandBecomesTheCh
   ChooseInPresetsPane(StockPreset().filename().string());
   auto* presets = dynamic_cast<CPanelPresets*>(frame->Panes().GetContent(4010));
   ASSERT_NE(presets, nullptr);
-  const fs::path other = StockPreset().parent_path() / "DryBrush.zef";
+  const fs::path other = StockPreset().parent_path() / "Dry Brush.zef";
   ASSERT_TRUE(fs::exists(other));
   guitest::DriveNextModalDialog([&](Dialog& d) {
     if (auto* editor = dynamic_cast<CMakeZefDlg*>(&d)) editor->m_sLastSaved = other;
@@ -272,8 +272,8 @@ TEST_F(PanesPaintingTest, ATemplateSavedFromTheTemplateEditorCommandBecomesTheCh
   frame->SendCommand(32827);
   Application::PumpFor(30);
   EXPECT_EQ(doc->App().m_sTemplatePath, other);
-  EXPECT_EQ(doc->App().m_sPresetFileName, "DryBrush.zef");
-  EXPECT_EQ(presets->List().GetItemPath(presets->List().GetCurSel()), "DryBrush.zef");
+  EXPECT_EQ(doc->App().m_sPresetFileName, "Dry Brush.zef");
+  EXPECT_EQ(presets->List().GetItemPath(presets->List().GetCurSel()), "Dry Brush.zef");
   // A bare file name is found in the template folders; an unknown one changes nothing.
   frame->OpenPresetInPainter(StockPreset().filename().string());
   EXPECT_EQ(doc->App().m_sTemplatePath, StockPreset());
@@ -516,13 +516,13 @@ TEST_F(PanesPaintingTest, TheTabletModeCoversTheScreenAndItsSlidersSetTheKnobs) 
   ASSERT_GT(w.Presets().GetCount(), 0);
   const int sel = w.Presets().GetCurSel();
   ASSERT_GE(sel, 0);
-  EXPECT_EQ(w.Presets().GetItemFileName(sel), "ClassicOil.zef");
+  EXPECT_EQ(w.Presets().GetItemFileName(sel), "Classic Oil.zef");
   Application::PumpFor(50);
   SaveShot(dlg.Render(), "app_tablet_mode_presets");
   // A click on another row of the list chooses that preset.
   int other = -1;
   for (int p = 0; p < w.Presets().GetCount(); ++p)
-    if (w.Presets().GetItemFileName(p) == "DryBrush.zef") other = p;
+    if (w.Presets().GetItemFileName(p) == "Dry Brush.zef") other = p;
   ASSERT_GE(other, 0);
   {
     const SelectorLayout L = w.Presets().ComputeLayout();
@@ -530,9 +530,9 @@ TEST_F(PanesPaintingTest, TheTabletModeCoversTheScreenAndItsSlidersSetTheKnobs) 
     guitest::MouseClick(w.Presets(), cell.CenterPoint());
     Application::PumpFor(60);
   }
-  EXPECT_EQ(doc->App().m_sTemplatePath.filename(), "DryBrush.zef");
+  EXPECT_EQ(doc->App().m_sTemplatePath.filename(), "Dry Brush.zef");
   EXPECT_EQ(w.Presets().GetCurSel(), other);
-  EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneTemplateName), "DryBrush");
+  EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneTemplateName), "Dry Brush");
 
   // The brush page: the sliders show the knobs and set them.
   dlg.OnObjectFinished(fullscreen_id::kBrushPage);
@@ -807,7 +807,7 @@ TEST_F(PanesPaintingTest, TheTabletModePresetListOpensAFolderAndComesBack) {
   clickRow(up);
   EXPECT_FALSE(presets->Overlay().HasRelativeFolder());
   EXPECT_EQ(list.GetCount(), rootRows);
-  EXPECT_GE(rowOf("ClassicOil.zef"), 0);
+  EXPECT_GE(rowOf("Classic Oil.zef"), 0);
   guitest::KeyClick(w, vk::kEscape);
   ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().FullScreenWnd() == nullptr; }, 2000, PumpMode::All));
   EXPECT_TRUE(boxes.empty()) << boxes.front();

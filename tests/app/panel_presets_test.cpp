@@ -282,7 +282,7 @@ TEST_F(PresetsPaneTest, TheTemplateChosenLastIsChosenAgainAtTheNextStart) {
   struct Case {
     const char* stored;  // nullptr: never stored
     const char* chosen;  // "" when nothing is chosen
-  } cases[] = {{"DryBrush.zef", "DryBrush.zef"},
+  } cases[] = {{"Dry Brush.zef", "Dry Brush.zef"},
                {nullptr, "Quorrin.zef"},
                {"Gone.zef", ""},
                {"../../outside.zef", ""}};
@@ -300,19 +300,19 @@ TEST_F(PresetsPaneTest, TheTemplateChosenLastIsChosenAgainAtTheNextStart) {
     EXPECT_EQ(pane->CurrentPreset(), c.chosen);
   }
   // Choosing another one stores it for the next start.
-  ClickRow(PositionOf("DryBrush.zef"));
-  EXPECT_EQ(profile->GetProfileString("Settings", "LastZef5", ""), "DryBrush.zef");
+  ClickRow(PositionOf("Dry Brush.zef"));
+  EXPECT_EQ(profile->GetProfileString("Settings", "LastZef5", ""), "Dry Brush.zef");
 }
 
 TEST_F(PresetsPaneTest, ChoosingAPresetOrAVariationSetsTheDocumentsTemplate) {
-  const int d = PositionOf("DryBrush.zef");
+  const int d = PositionOf("Dry Brush.zef");
   ASSERT_GE(d, 0);
   ClickRow(d);
-  EXPECT_EQ(doc->App().m_sTemplatePath.filename(), "DryBrush.zef");
-  EXPECT_EQ(doc->App().m_sPresetFileName, "DryBrush.zef");
-  EXPECT_EQ(pane->CurrentPreset(), "DryBrush.zef");
+  EXPECT_EQ(doc->App().m_sTemplatePath.filename(), "Dry Brush.zef");
+  EXPECT_EQ(doc->App().m_sPresetFileName, "Dry Brush.zef");
+  EXPECT_EQ(pane->CurrentPreset(), "Dry Brush.zef");
   // A plain click keeps the variations folded; the variations button unfolds them.
-  EXPECT_LT(PositionOf("DryBrush.001"), 0);
+  EXPECT_LT(PositionOf("Dry Brush.001"), 0);
   CPresetBrowserSelector& list = pane->List();
   int top = 0;
   ASSERT_TRUE(list.GetRowTop(d, top));
@@ -320,12 +320,12 @@ TEST_F(PresetsPaneTest, ChoosingAPresetOrAVariationSetsTheDocumentsTemplate) {
   guitest::MouseClick(list, Point((button.left + button.right) / 2, (button.top + button.bottom) / 2));
   Application::PumpFor(60);
   // Choosing a variation keeps the template and names the variation.
-  const int v = PositionOf("DryBrush.001");
+  const int v = PositionOf("Dry Brush.001");
   ASSERT_GT(v, d);
   ClickRow(v);
-  EXPECT_EQ(doc->App().m_sTemplatePath.filename(), "DryBrush.zef");
-  EXPECT_EQ(doc->App().m_sVariationPath.filename(), "DryBrush.001");
-  EXPECT_EQ(doc->App().m_sPresetFileName, "DryBrush.001");
+  EXPECT_EQ(doc->App().m_sTemplatePath.filename(), "Dry Brush.zef");
+  EXPECT_EQ(doc->App().m_sVariationPath.filename(), "Dry Brush.001");
+  EXPECT_EQ(doc->App().m_sPresetFileName, "Dry Brush.001");
 }
 
 TEST_F(PresetsPaneTest, AUserFolderIsEnteredAndLeftThroughItsUpEntry) {
@@ -376,11 +376,11 @@ TEST_F(PresetsPaneTest, TheListIsSwitchedOffWhileAPaintingRuns) {
 }
 
 TEST_F(PresetsPaneTest, StartingARunRecordsItsPresetAmongTheRecentOnes) {
-  profile->WriteProfileString("Settings", "RecentPresets", "Pastel.zef;DryBrush.zef");
-  const int d = PositionOf("DryBrush.zef");
+  profile->WriteProfileString("Settings", "RecentPresets", "Pastel.zef;Dry Brush.zef");
+  const int d = PositionOf("Dry Brush.zef");
   ASSERT_GE(d, 0);
   ClickRow(d);
-  ASSERT_EQ(doc->App().m_sTemplatePath.filename(), "DryBrush.zef");
+  ASSERT_EQ(doc->App().m_sTemplatePath.filename(), "Dry Brush.zef");
   settings.m_nNumStrokes = 300;
   settings.m_nResolution = 0;
   ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
@@ -388,7 +388,7 @@ TEST_F(PresetsPaneTest, StartingARunRecordsItsPresetAmongTheRecentOnes) {
   ASSERT_TRUE(Application::PumpingWait([&] { return doc->IsPainting(); }, 5000, PumpMode::All));
   std::vector<std::string> recent;
   ReadRecentPresets(recent, *profile);
-  EXPECT_EQ(recent, (std::vector<std::string>{"DryBrush.zef", "Pastel.zef"}));
+  EXPECT_EQ(recent, (std::vector<std::string>{"Dry Brush.zef", "Pastel.zef"}));
   // While it runs the list is off and Stop is on; Stop ends the run. (The
   // frame may show another pane on that side meanwhile: the pane is brought
   // back first, its state follows when it shows.)
@@ -405,7 +405,7 @@ TEST_F(PresetsPaneTest, StartingARunRecordsItsPresetAmongTheRecentOnes) {
   pane->List().m_strSearch = "#recent";
   pane->List().ApplySearch();
   ASSERT_EQ(pane->List().VisibleList().size(), 2u);
-  EXPECT_EQ(pane->List().GetItemPath(0), "DryBrush.zef");
+  EXPECT_EQ(pane->List().GetItemPath(0), "Dry Brush.zef");
   EXPECT_EQ(pane->List().GetItemPath(1), "Pastel.zef");
 }
 
@@ -434,7 +434,7 @@ TEST_F(PresetsPaneTest, CreateIconAndHelpOpensTheAssetDialogForAMainPresetOnly) 
   CUserDiffData user(kUserDiffProduct, "objectpacks");
   fs::create_directories(fs::path(user.GetUserDir()) / "Portraits");
   pane->ScanPresetFolder();
-  const int d = PositionOf("DryBrush.zef");
+  const int d = PositionOf("Dry Brush.zef");
   ASSERT_GE(d, 0);
   list.ToggleSubItems(list.GetItemIndex(d));
   const struct {
@@ -443,7 +443,7 @@ TEST_F(PresetsPaneTest, CreateIconAndHelpOpensTheAssetDialogForAMainPresetOnly) 
   } refused[] = {
       {"", "Select a preset before creating its icon or help file."},
       {"Portraits", "Select a preset rather than a preset folder."},
-      {"DryBrush.001", "Create Icon and Help is available for the main preset, not a variation."},
+      {"Dry Brush.001", "Create Icon and Help is available for the main preset, not a variation."},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.path);
@@ -507,7 +507,7 @@ TEST_F(PresetsPaneTest, AnInstalledPackAndARemixShowAtOnce) {
       return int(std::find(r.m_listNames.begin(), r.m_listNames.end(), n) - r.m_listNames.begin());
     };
     EXPECT_TRUE(r.AddUnderpaint(row("Quorrin")));
-    EXPECT_TRUE(r.AddDetail(row("DryBrush")));
+    EXPECT_TRUE(r.AddDetail(row("Dry Brush")));
     d->SetControlText(CMixZefsDlg::kFileName, "Mix");
     guitest::ClickControl(dlg, IDOK);
     guitest::ClickControl(dlg, IDCANCEL);

@@ -218,7 +218,7 @@ TEST_F(ViewShellTest, TheHoveredPresetShowsItsQuickPreview) {
   // Where a painting leaves its quick preview: a plain name in the user's folder only.
   EXPECT_FALSE(frame->PreviewFilePath("../escape.jpg").has_value());
   EXPECT_FALSE(frame->PreviewFilePath("").has_value());
-  const auto file = frame->PreviewFilePath("ClassicOil.zef.jpg");
+  const auto file = frame->PreviewFilePath("Classic Oil.zef.jpg");
   ASSERT_TRUE(file.has_value());
   CISImageEx pic;
   ASSERT_EQ(pic.Create(600, 300, 24), 0u);
@@ -230,7 +230,7 @@ TEST_F(ViewShellTest, TheHoveredPresetShowsItsQuickPreview) {
   ASSERT_EQ(pic.SaveFile(*file), 0u) << file->string();
   bool over = true;
   View().SetHoverHooks([&] { return over; }, [&](const std::string& n) { return frame->PreviewFilePath(n)->string(); });
-  View().PreviewPreset("ClassicOil.zef.jpg", "ClassicOil");
+  View().PreviewPreset("Classic Oil.zef.jpg", "Classic Oil");
   EXPECT_FALSE(View().HasHoverPreview());  // not at once
   ASSERT_TRUE(Application::PumpingWait([&] { return View().HasHoverPreview(); }, 5000, PumpMode::All));
   Pump();
@@ -241,24 +241,24 @@ TEST_F(ViewShellTest, TheHoveredPresetShowsItsQuickPreview) {
   // "HOLD" frees it, and so does the pointer leaving the preset lists.
   View().PreviewPreset("HOLD", "");
   EXPECT_FALSE(View().HasHoverPreview());
-  View().PreviewPreset("ClassicOil.zef.jpg", "ClassicOil");
+  View().PreviewPreset("Classic Oil.zef.jpg", "Classic Oil");
   ASSERT_TRUE(Application::PumpingWait([&] { return View().HasHoverPreview(); }, 5000, PumpMode::All));
   over = false;
   EXPECT_TRUE(Application::PumpingWait([&] { return !View().HasHoverPreview(); }, 5000, PumpMode::All));
   // Moving over the canvas hides it as well.
   over = true;
-  View().PreviewPreset("ClassicOil.zef.jpg", "ClassicOil");
+  View().PreviewPreset("Classic Oil.zef.jpg", "Classic Oil");
   ASSERT_TRUE(Application::PumpingWait([&] { return View().HasHoverPreview(); }, 5000, PumpMode::All));
   guitest::MouseMove(View(), Point(400, 400));
   EXPECT_FALSE(View().HasHoverPreview());
   // A run that starts while the preview is shown, or while it waits to be
   // shown, takes it away and keeps it away: the painting is not covered.
-  View().PreviewPreset("ClassicOil.zef.jpg", "ClassicOil");
+  View().PreviewPreset("Classic Oil.zef.jpg", "Classic Oil");
   ASSERT_TRUE(Application::PumpingWait([&] { return View().HasHoverPreview(); }, 5000, PumpMode::All));
   doc->App().m_bIdle = 0;
   EXPECT_TRUE(Application::PumpingWait([&] { return !View().HasHoverPreview(); }, 5000, PumpMode::All));
   doc->App().m_bIdle = 1;
-  View().PreviewPreset("ClassicOil.zef.jpg", "ClassicOil");
+  View().PreviewPreset("Classic Oil.zef.jpg", "Classic Oil");
   doc->App().m_bIdle = 0;
   Application::PumpingWait([] { return false; }, 800, PumpMode::All);
   EXPECT_FALSE(View().HasHoverPreview());

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -37,10 +39,16 @@ namespace fs = std::filesystem;
 
 using test::Share;
 
+// The stock styles' template names, as their files are named.
 std::vector<std::string> StockStyles() {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(fs::path(WYL_CONTENT_SOURCE) / "styles"))
-    if (e.path().extension() == ".style") names.push_back(e.path().stem().string());
+    if (e.path().extension() == ".style") {
+      std::ifstream in(e.path());
+      std::stringstream text;
+      text << in.rdbuf();
+      names.push_back(gen::ParseStyleDef(text.str(), e.path().filename().string()).name);
+    }
   std::sort(names.begin(), names.end());
   return names;
 }

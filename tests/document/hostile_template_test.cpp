@@ -37,8 +37,9 @@ fs::path WriteStockStyle(const std::string& name, const fs::path& folder) {
   std::ifstream in(source);
   std::stringstream text;
   text << in.rdbuf();
-  gen::WriteStyle(gen::ParseStyleDef(text.str(), source.filename().string()), folder);
-  return folder / (name + ".zef");
+  const gen::StyleDef def = gen::ParseStyleDef(text.str(), source.filename().string());
+  gen::WriteStyle(def, folder);
+  return folder / (def.name + ".zef");
 }
 
 // The generator's changes to the written template. Each returns false when
@@ -239,7 +240,7 @@ TEST(TemplatePanel, TheUsersCopyWinsOverTheOneBesideTheTemplate) {
   const fs::path folder = ScratchDir("panel-overlay");
   const fs::path zef = WriteStockStyle("ClassicOil", folder / "stock");
   ASSERT_TRUE(EditPanel(zef, [](CKnobPanel& p) { PutKnob(p, "PanelProbeKey", 0, 100, 10); }));
-  const fs::path userZef = folder / "user" / "ClassicOil.zef";
+  const fs::path userZef = folder / "user" / "Classic Oil.zef";
   fs::create_directories(userZef.parent_path());
   ASSERT_TRUE(EditPanel(userZef, [](CKnobPanel& p) { PutKnob(p, "PanelProbeKey", 0, 100, 70); }));
   for (const bool userCopy : {false, true}) {
@@ -248,7 +249,7 @@ TEST(TemplatePanel, TheUsersCopyWinsOverTheOneBesideTheTemplate) {
     doc.SetPainterSettings(&settings);
     if (userCopy)
       test::HostOf(doc).resolveTemplatePath = [&](const fs::path& p) {
-        return p.filename() == "ClassicOil.pnl" ? userZef.parent_path() / p.filename() : fs::path();
+        return p.filename() == "Classic Oil.pnl" ? userZef.parent_path() / p.filename() : fs::path();
       };
     std::string error;
     ASSERT_TRUE(StatusCode(doc.SelectTemplateForRun(zef, 0), &error)) << error;

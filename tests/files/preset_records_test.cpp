@@ -37,7 +37,7 @@ TEST(PresetVersions, BadgesFollowTheVersionOfTheTitle) {
   EXPECT_EQ(MakePresetVersionTooltip("Impasto"), "Introduced in version 6");
   EXPECT_EQ(MakePresetVersionTooltip("Mine"), "Untracked or custom preset");
   EXPECT_TRUE(IsNewPreset("foliage"));
-  EXPECT_TRUE(IsV7Preset("DryBrush"));
+  EXPECT_TRUE(IsV7Preset("Dry Brush"));
   EXPECT_TRUE(IsV6Preset("impasto"));
   for (const std::string& t : StockPresetTitles()) {
     const int v = GetPresetIntroducedVersion(t);

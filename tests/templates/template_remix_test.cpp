@@ -340,7 +340,7 @@ TEST_F(RemixTest, ListSlotsAndStatus) {
 // re-encoding), and the remix paints.
 TEST(StockRemix, RemixOfTwoStockTemplatesPaints) {
   const fs::path share = test::BuildShareDir();
-  if (!fs::exists(share / "objectpacks" / "Pastel.zef") || !fs::exists(share / "objectpacks" / "ClassicOil.zef"))
+  if (!fs::exists(share / "objectpacks" / "Pastel.zef") || !fs::exists(share / "objectpacks" / "Classic Oil.zef"))
     GTEST_SKIP() << "no stock content in " << share;
   (void)test::TestDataFile("photos/coffee.png");
   const fs::path docs = test::ScratchDir("remix_docs");
@@ -352,7 +352,7 @@ TEST(StockRemix, RemixOfTwoStockTemplatesPaints) {
     return static_cast<int>(std::find(r.m_listNames.begin(), r.m_listNames.end(), n) - r.m_listNames.begin());
   };
   ASSERT_TRUE(r.AddUnderpaint(row("Pastel")));
-  ASSERT_TRUE(r.AddDetail(row("ClassicOil")));
+  ASSERT_TRUE(r.AddDetail(row("Classic Oil")));
   r.m_sFileName = "PastelOil";
   std::vector<std::string> messages;
   TemplateRemix::Prompts p;
@@ -392,7 +392,7 @@ TEST(StockRemix, RemixOfTwoStockTemplatesPaints) {
   std::vector<bool> mixBrush, pastelBrush, oilBrush;
   signatures(out, mix, mixBrush);
   signatures(share / "objectpacks" / "Pastel.zef", pastel, pastelBrush);
-  signatures(share / "objectpacks" / "ClassicOil.zef", oil, oilBrush);
+  signatures(share / "objectpacks" / "Classic Oil.zef", oil, oilBrush);
   auto diff = [](const std::vector<double>& a, const std::vector<double>& b) {
     double s = 0;
     for (size_t i = 0; i < a.size(); ++i) s += std::abs(a[i] - b[i]);

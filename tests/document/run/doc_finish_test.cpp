@@ -498,7 +498,7 @@ TEST(FinishRun, CrispSettingBoostsTheOutputAndTheDoubleSaveUsesItsOwnLevel) {
 // darker or faded at the margin a second time, and its relief, while a patch
 // the run paints has the style's finish (Watercolour's paper margin).
 TEST(FinishRun, AContinuedRunFinishesOnlyWhatItPaints) {
-  for (const char* style : {"ClassicOil.zef", "Watercolour.zef"}) {
+  for (const char* style : {"Classic Oil.zef", "Watercolour.zef"}) {
     SCOPED_TRACE(style);
     const std::filesystem::path zef = test::BuildShareDir() / "objectpacks" / style;
     if (!std::filesystem::exists(zef)) GTEST_SKIP() << "no stock styles";
