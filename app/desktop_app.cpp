@@ -19,6 +19,8 @@
 #include "platform/core/profile.h"
 #include "platform/core/wakeup_channel.h"
 #include "platform/gui/application.h"
+#include "platform/gui/gui_defs.h"
+#include "platform/gui/message_box.h"
 #include "ui/black_message_box.h"
 
 namespace wyl {
@@ -129,6 +131,14 @@ int RunDesktop(int argc, char** argv) {
     if (CSplashWnd* splash = CSplashWnd::Current()) {
       splash->BringToTop();
       splash->SetForeground();
+    }
+    // A program that cannot find its content says so at once, rather than
+    // opening with an empty Presets list and painting without its effects.
+    if (const std::string missing = MissingStockContent(GetStockContentFolder()); !missing.empty()) {
+      std::string line = missing;
+      std::replace(line.begin(), line.end(), '\n', ' ');
+      std::fprintf(stderr, "wylvora: %s\n", line.c_str());
+      MessageBox(&frame, missing, "", MB_OK | MB_ICONWARNING);
     }
     if (!toOpen.empty()) frame.SetPendingOpen(toOpen, 1000);
     if (args.quitAfterMs >= 0) frame.QuitAfterFirstPaint(args.quitAfterMs);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/program_start.h"
 #include "document/settings/painter_profile.h"
 #include "document/wyl_doc.h"
 #include "platform/core/known_folders.h"
@@ -137,6 +138,12 @@ int RunHeadlessPaint(int argc, char** argv) {
     }
   }
   if (input.empty() || templ.empty() || out.empty()) return Usage("--paint, --template and --out are needed");
+  // A painting without the program's effects would not be the style's; the
+  // run is refused rather than saved short of them.
+  if (const std::string missing = MissingStockContent(GetStockContentFolder()); !missing.empty()) {
+    PrintMessage(missing);
+    return 1;
+  }
 
   // The application's stored settings (sharpening, borders, canvas strength,
   // the high-frequency boost, backup ...), as a start of the program reads

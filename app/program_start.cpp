@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "document/settings/painter_profile.h"
 #include "effects_bridge/sa_reg_key.h"
@@ -80,6 +83,25 @@ ProgramTempFolder::ProgramTempFolder() {
 }
 
 ProgramTempFolder::~ProgramTempFolder() { RemoveTempFolder(); }
+
+std::string MissingStockContent(const std::filesystem::path& folder) {
+  // Whether `sub` holds a regular file ending in `ext` (any, when empty).
+  const auto holds = [&](const char* sub, std::string_view ext) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder / sub, ec), end; !ec && it != end; it.increment(ec))
+      if (it->is_regular_file(ec) && (ext.empty() || it->path().extension() == ext)) return true;
+    return false;
+  };
+  std::vector<std::string> lacks;
+  if (!holds("objectpacks", ".zef")) lacks.push_back("the stock styles");
+  if (!holds("Vortrel", ".vevev")) lacks.push_back("the effects");
+  if (!holds("resources", "")) lacks.push_back("the icons");
+  if (lacks.empty()) return {};
+  std::string what = lacks[0];
+  for (size_t i = 1; i < lacks.size(); ++i) what += (i + 1 == lacks.size() ? " and " : ", ") + lacks[i];
+  return "The program's content is missing\nThe folder " + folder.string() + " does not hold " + what +
+         ". Start the program from the folder it was installed in, or install it again.";
+}
 
 void ReadStartupSettings(Profile& profile, PainterSettings& settings) {
   LoadPainterSettings(profile, settings);

@@ -5,6 +5,7 @@
 // the desktop.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -16,6 +17,15 @@ namespace wyl {
 
 // Receives a "title\nbody" text meant for a message box.
 using ProgramMessageSink = std::function<void(const std::string& text)>;
+
+// What the user is told when the program's content folder `folder` lacks
+// what every start needs: the stock styles (objectpacks/*.zef), the effects
+// (Vortrel/*.vevev) and the icons (resources/). A copy of the program moved
+// out of its install tree finds none of them: its Presets list is empty and
+// its paintings would be made without their effects. Empty when all three
+// are there; else a "title\nbody" text, short enough for the message box,
+// that names the folder and what it lacks.
+std::string MissingStockContent(const std::filesystem::path& folder);
 
 // The engine's host services of a program without windows: message texts go
 // to `sink`, an OK box answers OK (1), a Yes/No question No (7), a node's

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -221,7 +222,8 @@ struct Ran {
   int code = -1;
   std::string out;
 };
-Ran RunProgram(const fs::path& root, const std::vector<std::string>& args) {
+Ran RunProgram(const fs::path& root, const std::vector<std::string>& args,
+               const fs::path& program = WYL_PROGRAM_FILE) {
   std::vector<std::string> argv = {"/usr/bin/env",
                                    "XDG_CONFIG_HOME=" + (root / "config").string(),
                                    "XDG_DATA_HOME=" + (root / "data").string(),
@@ -229,7 +231,7 @@ Ran RunProgram(const fs::path& root, const std::vector<std::string>& args) {
                                    "TMPDIR=" + root.string(),
                                    "XDG_RUNTIME_DIR=" + root.string(),
                                    "QT_QPA_PLATFORM=offscreen",
-                                   WYL_PROGRAM_FILE};
+                                   program.string()};
   argv.insert(argv.end(), args.begin(), args.end());
   ProcessOptions options;
   options.output_file = root / "out.txt";
@@ -243,6 +245,50 @@ Ran RunProgram(const fs::path& root, const std::vector<std::string>& args) {
   r.code = *rc;
   ReadWholeFile(root / "out.txt", &r.out);
   return r;
+}
+
+// The content folder is missed for what it lacks, and only then.
+TEST(ProgramStart, TheContentFolderIsMissedForWhatItLacks) {
+  const fs::path root = test::ScratchDir("content_folder");
+  const auto place = [&](const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "x";
+  };
+  const std::string start = "The program's content is missing\nThe folder " + root.string() + " does not hold ";
+  const std::string end = ". Start the program from the folder it was installed in, or install it again.";
+  EXPECT_EQ(MissingStockContent(root), start + "the stock styles, the effects and the icons" + end);
+  place(root / "objectpacks" / "Oil.jpg");  // a picture is not a style
+  place(root / "Vortrel" / "light.vevev");
+  EXPECT_EQ(MissingStockContent(root), start + "the stock styles and the icons" + end);
+  place(root / "objectpacks" / "Oil.zef");
+  place(root / "resources" / "open.png");
+  EXPECT_EQ(MissingStockContent(root), "");
+  fs::remove(root / "Vortrel" / "light.vevev");
+  EXPECT_EQ(MissingStockContent(root), start + "the effects" + end);
+}
+
+// A copy of the program away from its content paints nothing: it says which
+// folder it missed, and saves no painting short of the style's effects.
+TEST(ProgramCommandLine, AProgramAwayFromItsContentRefusesToPaintAndSaysWhy) {
+  const fs::path root = test::ScratchDir("command_line_moved");
+  const fs::path program = root / "moved" / "bin" / "wylvora";
+  fs::create_directories(program.parent_path());
+  std::error_code ec;
+  fs::create_hard_link(WYL_PROGRAM_FILE, program, ec);
+  if (ec) fs::copy_file(WYL_PROGRAM_FILE, program, fs::copy_options::overwrite_existing);
+  const fs::path templ = test::GeneratedTemplate(root);
+  const fs::path out = root / "out.png";
+  const Ran r = RunProgram(root,
+                           {"--paint", test::TestDataFile("photos/coffee.png").string(), "--template",
+                            templ.string(), "--out", out.string()},
+                           program);
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("wylvora: The program's content is missing: The folder " +
+                       (root / "moved" / "share" / "wylvora").string() +
+                       " does not hold the stock styles, the effects and the icons."),
+            std::string::npos)
+      << r.out;
+  EXPECT_FALSE(fs::exists(out));
 }
 
 // Asking for help prints the usage and does nothing else; a command line the
