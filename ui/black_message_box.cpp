@@ -1,8 +1,13 @@
 #include "ui/black_message_box.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/gui/application.h"
+#include "platform/gui/bitmap.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/message_box.h"
+#include "platform/gui/metrics.h"
 #include "platform/gui/resources.h"
 #include "ui/black_button.h"
 #include "ui/black_palette.h"
@@ -117,6 +122,7 @@ bool CBlackMessageBox::OnInitDialog() {
     h->SetFont(f);
     if (auto* s = dynamic_cast<CBlackStatic*>(h)) s->m_crText = kWhite;
   }
+  FitBodyToText(body);
   if (!(m_nType & kSilent)) Application::Beep();
 
   // The buttons right, middle and left (template ids 1, 2, 3) get their ids
@@ -158,6 +164,41 @@ bool CBlackMessageBox::OnInitDialog() {
     right->SetFocus();
   }
   return true;
+}
+
+void CBlackMessageBox::FitBodyToText(const std::string& body) {
+  Window* text = GetControl(kBodyId);
+  if (!text || body.empty()) return;
+  const Rect place = text->GetRectInParent();
+  Bitmap scratch(1, 1);
+  Dc dc(scratch);
+  dc.SelectFont(text->GetFont());
+  Rect calc(0, 0, place.Width(), 0);
+  const int needed = dc.DrawText(body, calc, dt::kCalcRect | dt::kWordBreak | dt::kNoPrefix);
+  // The body reaches into the buttons' band, beside them; its text is read
+  // in full only above them.
+  std::vector<Window*> below;
+  int buttonsTop = place.bottom;
+  for (Window* w : GetBlackControls()) {
+    const Rect r = w->GetRectInParent();
+    if (w == text || r.top <= place.top) continue;
+    below.push_back(w);
+    buttonsTop = std::min(buttonsTop, r.top);
+  }
+  // Taller by what the text lacks, but never past the screen's work area.
+  const Rect box = GetWindowRect();
+  const Rect screen = Metrics::WorkArea();
+  const int room = screen.Height() > 0 ? std::max(0, screen.Height() - box.Height() - 40) : 0;
+  constexpr int kGap = 4;  // between the text's last line and the buttons
+  const int grow = std::min(needed + kGap - (buttonsTop - place.top), room);
+  if (grow <= 0) return;
+  text->MoveWindow(Rect(place.left, place.top, place.right, place.bottom + grow));
+  for (Window* w : below) {
+    const Rect r = w->GetRectInParent();
+    w->MoveWindow(Rect(r.left, r.top + grow, r.right, r.bottom + grow));
+  }
+  // Still centred where the box was placed.
+  MoveWindow(Rect(box.left, box.top - grow / 2, box.right, box.bottom + grow - grow / 2));
 }
 
 int CBlackMessageBox::GetEscapeAnswer() const {

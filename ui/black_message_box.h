@@ -43,6 +43,10 @@ class CBlackMessageBox : public CBlackDlg {
   void OnKeyDown(int vk, bool repeat, unsigned keys) override;
 
  private:
+  // A body longer than the template's place for it makes the box taller,
+  // so that all of it shows above the buttons.
+  void FitBodyToText(const std::string& body);
+
   std::string m_strText, m_strCaption;
   unsigned m_nType = 0;
   unsigned m_nHelpId = 0;

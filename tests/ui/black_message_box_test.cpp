@@ -125,6 +125,46 @@ TEST(BlackMessageBox, ShowsHeadingAndBody) {
   box.DestroyWindow();
 }
 
+// A body longer than the template's place grows the box, so that all of it
+// shows above the buttons; a short one keeps the template's size.
+TEST(BlackMessageBox, ALongBodyMakesTheBoxTaller) {
+  const std::string path = "/home/painter/Pictures/Holidays 2026/The long walk along the coast/";
+  const std::string longBody = "The painting can't be saved to " + path + "dawn over the harbour_WYL_Classic_Oil.png" +
+                               ": the folder does not exist: " + path +
+                               ". Choose another folder, or make this one and save again.";
+  int shortHeight = 0;
+  for (const std::string& body : {std::string("The disk is full."), longBody}) {
+    SCOPED_TRACE(body);
+    CBlackMessageBox box(nullptr, "Cannot save\n" + body, "", MB_OKCANCEL | CBlackMessageBox::kSilent);
+    ASSERT_TRUE(box.CreateModeless(nullptr, true));
+    ASSERT_TRUE(guitest::ShowAndWait(box));
+    uitest::Pump(20);
+    Window* text = box.GetControl(CBlackMessageBox::kBodyId);
+    ASSERT_NE(text, nullptr);
+    const Rect place = text->GetRectInParent();
+    Bitmap scratch(1, 1);
+    Dc dc(scratch);
+    dc.SelectFont(text->GetFont());
+    Rect calc(0, 0, place.Width(), 0);
+    const int needed = dc.DrawText(body, calc, dt::kCalcRect | dt::kWordBreak | dt::kNoPrefix);
+    EXPECT_GE(place.Height(), needed);
+    // The body lies beside the buttons in their band; its text ends above them.
+    for (const Shown& b : VisibleButtons(box)) {
+      Window* w = box.GetControl(b.id);
+      ASSERT_NE(w, nullptr);
+      EXPECT_GE(w->GetRectInParent().top, place.top + needed) << b.text;
+      EXPECT_LE(w->GetRectInParent().bottom, box.GetClientRect().bottom) << b.text;
+    }
+    if (body == longBody) {
+      EXPECT_GT(box.GetWindowRect().Height(), shortHeight);
+      EXPECT_TRUE(test::WindowMatchesGolden(box, "black_message_box_long"));
+    } else {
+      shortHeight = box.GetWindowRect().Height();
+    }
+    box.DestroyWindow();
+  }
+}
+
 namespace {
 // Presses a key in whatever dialog is active once the timer fires (the modal
 // loop serves timers).
