@@ -117,6 +117,22 @@ std::string Html(const std::string& s) {
   return out;
 }
 
+// A file name as it stands in a page's link: a space written %20, a
+// character that would end or break the attribute escaped too.
+std::string PathInUrl(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == ' ') out += "%20";
+    else if (c == '"') out += "%22";
+    else if (c == '%') out += "%25";
+    else if (c == '&') out += "&amp;";
+    else if (c == '<') out += "%3C";
+    else if (c == '>') out += "%3E";
+    else out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
@@ -534,7 +550,7 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
   // The help page beside the template: "<Capitalised base>.htm".
   std::string page = "<html><head><meta charset=\"utf-8\"><title>" + Html(def.title) +
                      "</title></head>\n<body>\n<h1>" + Html(def.title) + "</h1>\n<p><img src=\"" +
-                     def.name + ".jpg\" alt=\"\"></p>\n<p><b>" + Html(def.description) + "</b></p>\n";
+                     PathInUrl(def.name) + ".jpg\" alt=\"\"></p>\n<p><b>" + Html(def.description) + "</b></p>\n";
   for (const std::string& p : def.help) page += "<p>" + Html(p) + "</p>\n";
   if (!def.variations.empty()) {
     page += "<h2>Variations</h2>\n<ul>\n";

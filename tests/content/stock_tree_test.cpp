@@ -99,6 +99,16 @@ TEST(StockTree, HoldsTheFilesTheProgramNames) {
   for (const std::string& s : styles) {
     EXPECT_TRUE(fs::is_regular_file(Share() / "objectpacks" / (s + ".zef"))) << s;
     EXPECT_TRUE(fs::is_regular_file(Share() / "objectpacks" / (s + ".htm"))) << s;
+    // The help page's picture, by its link (a space written %20), lies beside it.
+    std::vector<uint8_t> page;
+    ASSERT_TRUE(ReadWholeFile(Share() / "objectpacks" / (s + ".htm"), &page)) << s;
+    const std::string html(page.begin(), page.end());
+    const size_t at = html.find("<img src=\"");
+    ASSERT_NE(at, std::string::npos) << s;
+    std::string link = html.substr(at + 10, html.find('"', at + 10) - at - 10);
+    EXPECT_EQ(link.find(' '), std::string::npos) << s << ": " << link;
+    for (size_t p; (p = link.find("%20")) != std::string::npos;) link.replace(p, 3, " ");
+    EXPECT_TRUE(fs::is_regular_file(Share() / "objectpacks" / link)) << s << ": " << link;
   }
 }
 
