@@ -116,9 +116,13 @@ bool CPaintingRun::StopPainting(int graceMs) {
     return true;
   }
   m_bStoppedByUser = true;
+  SetStatusLine1("Stopping");
   if (!m_doc.m_paintThread.Stop(graceMs)) return false;
   m_nPaintState = 3;
   m_nGuideStep = 19;
+  // After the run's own last word ("Finished" from its finish): the
+  // painting was stopped, and the info pane says so.
+  SetStatusLine1("Stopped");
   return true;
 }
 

@@ -347,6 +347,9 @@ TEST_F(FrameTest, PaintsLiveAndStopsFromTheUi) {
   // The worker ended on the stop request within the frame's grace.
   EXPECT_FALSE(doc->IsPainting());
   EXPECT_EQ(frame->GetPaneText(0), "Stopped");
+  // The info pane says so too, not the "Finished" of the run's finish.
+  EXPECT_EQ(frame->GetStatusLine1(), "Stopped");
+  EXPECT_EQ(frame->InfoLine1(), "Stopped");
   EXPECT_EQ(frame->StopWaitShownCount(), 1);
   EXPECT_FALSE(frame->IsStopWaitOpen());
   Application::PumpFor(50);
