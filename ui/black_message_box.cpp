@@ -167,14 +167,10 @@ bool CBlackMessageBox::OnInitDialog() {
 }
 
 void CBlackMessageBox::FitBodyToText(const std::string& body) {
-  Window* text = GetControl(kBodyId);
+  auto* text = dynamic_cast<CBlackStatic*>(GetControl(kBodyId));
   if (!text || body.empty()) return;
   const Rect place = text->GetRectInParent();
-  Bitmap scratch(1, 1);
-  Dc dc(scratch);
-  dc.SelectFont(text->GetFont());
-  Rect calc(0, 0, place.Width(), 0);
-  const int needed = dc.DrawText(body, calc, dt::kCalcRect | dt::kWordBreak | dt::kNoPrefix);
+  const int needed = text->TextHeight(body);
   // The body reaches into the buttons' band, beside them; its text is read
   // in full only above them.
   std::vector<Window*> below;

@@ -1,5 +1,6 @@
 #include "ui/black_static.h"
 
+#include "platform/gui/bitmap.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/dialog.h"
 #include "ui/black_palette.h"
@@ -10,6 +11,14 @@ namespace wyl::ui {
 void CBlackStatic::Register() {
   if (!IsControlClassRegistered(kClassName))
     RegisterControlClass(kClassName, [](const ControlTemplate&) { return std::make_unique<CBlackStatic>(); });
+}
+
+int CBlackStatic::TextHeight(std::string_view text) const {
+  Bitmap scratch(1, 1);
+  Dc dc(scratch);
+  dc.SelectFont(GetFont());
+  Rect calc(0, 0, GetClientRect().Width(), 0);
+  return dc.DrawText(text, calc, dt::kCalcRect | dt::kWordBreak | dt::kNoPrefix);
 }
 
 void CBlackStatic::OnPaint(Dc& target) {

@@ -13,6 +13,9 @@ class CBlackStatic : public Control {
   static void Register();  // the class name for dialog templates
   Colorref m_crText = RGB(212, 212, 212);
 
+  // The height `text` takes when drawn here, wrapped at the static's width.
+  int TextHeight(std::string_view text) const;
+
   void SetWindowText(std::string_view text) override {
     Control::SetWindowText(text);
     if (IsCreated()) Invalidate();

@@ -1,11 +1,13 @@
 #include "content/generators/styles.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <cmath>
 #include <sstream>
 #include <string_view>
 #include <stdexcept>
+#include <utility>
 
 #include "content/generators/brush_sheets.h"
 #include "content/generators/canvases.h"
@@ -106,31 +108,23 @@ void Apply(CMakeZefModel& m, const std::vector<std::pair<std::string, int>>& set
   }
 }
 
-std::string Html(const std::string& s) {
+// `s` with each character that `as` names written as it says.
+std::string Escaped(const std::string& s, std::initializer_list<std::pair<char, const char*>> as) {
   std::string out;
   for (char c : s) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
+    const auto* hit = std::find_if(as.begin(), as.end(), [c](const auto& a) { return a.first == c; });
+    if (hit != as.end()) out += hit->second;
     else out += c;
   }
   return out;
 }
 
+std::string Html(const std::string& s) { return Escaped(s, {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}}); }
+
 // A file name as it stands in a page's link: a space written %20, a
 // character that would end or break the attribute escaped too.
 std::string PathInUrl(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == ' ') out += "%20";
-    else if (c == '"') out += "%22";
-    else if (c == '%') out += "%25";
-    else if (c == '&') out += "&amp;";
-    else if (c == '<') out += "%3C";
-    else if (c == '>') out += "%3E";
-    else out += c;
-  }
-  return out;
+  return Escaped(s, {{' ', "%20"}, {'"', "%22"}, {'%', "%25"}, {'&', "&amp;"}, {'<', "%3C"}, {'>', "%3E"}});
 }
 
 }  // namespace

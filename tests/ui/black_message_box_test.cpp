@@ -9,6 +9,7 @@
 #include "tests/ui/ui_test_host.h"
 #include "ui/black_button.h"
 #include "ui/black_message_box.h"
+#include "ui/black_static.h"
 
 using namespace wyl;
 using namespace wyl::ui;
@@ -139,14 +140,10 @@ TEST(BlackMessageBox, ALongBodyMakesTheBoxTaller) {
     ASSERT_TRUE(box.CreateModeless(nullptr, true));
     ASSERT_TRUE(guitest::ShowAndWait(box));
     uitest::Pump(20);
-    Window* text = box.GetControl(CBlackMessageBox::kBodyId);
+    auto* text = dynamic_cast<CBlackStatic*>(box.GetControl(CBlackMessageBox::kBodyId));
     ASSERT_NE(text, nullptr);
     const Rect place = text->GetRectInParent();
-    Bitmap scratch(1, 1);
-    Dc dc(scratch);
-    dc.SelectFont(text->GetFont());
-    Rect calc(0, 0, place.Width(), 0);
-    const int needed = dc.DrawText(body, calc, dt::kCalcRect | dt::kWordBreak | dt::kNoPrefix);
+    const int needed = text->TextHeight(body);
     EXPECT_GE(place.Height(), needed);
     // The body lies beside the buttons in their band; its text ends above them.
     for (const Shown& b : VisibleButtons(box)) {
