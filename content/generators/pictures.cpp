@@ -233,13 +233,18 @@ void WritePictures(const fs::path& share) {
     const std::vector<Rgb> pal = {Hex(0x86a9cf), Hex(0xeedcb8), Hex(0x8aa06a), Hex(0x5f7a3c), Hex(0x2e2a24)};
     const fs::path help = share / "Help";
     auto stage = [&](const char* name, const std::string& brush, int strokes, const std::string& mode, Rgb mark, int markKind) {
-      Picture p = Landscape(brush, 90, pal, 320, 240, strokes, mode);
+      // Small enough to leave the painting in view: the view keeps it in a
+      // corner of the canvas until a click dismisses it.
+      constexpr int kW = 200, kH = 150;
+      constexpr double k = kW / 320.0;  // the signs are drawn for a 320-pixel picture
+      Picture p = Landscape(brush, 90, pal, kW, kH, strokes, mode);
       // A small sign in the corner says the state: 0 none, 1 bar, 2 pause, 3 stop, 4 tick.
-      for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 320; ++x) {
-          double dx = x + 0.5 - 286, dy = y + 0.5 - 206;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const double u = (x + 0.5) / k, v = (y + 0.5) / k;  // in the 320-pixel picture
+          double dx = u - 286, dy = v - 206;
           bool in = false;
-          if (markKind == 1) in = y >= 228 && y < 236 && x >= 12 && x < 12 + strokes * 296 / 3000;
+          if (markKind == 1) in = v >= 226 && v < 236 && u >= 12 && u < 12 + strokes * 296 / 3000;
           if (markKind == 2) in = std::fabs(dy) < 14 && (std::fabs(dx + 7) < 4 || std::fabs(dx - 7) < 4);
           if (markKind == 3) in = std::fabs(dx) < 13 && std::fabs(dy) < 13;
           if (markKind == 4) {  // a tick: a short stroke down, a long one up
