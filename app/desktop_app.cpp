@@ -135,9 +135,8 @@ int RunDesktop(int argc, char** argv) {
     // A program that cannot find its content says so at once, rather than
     // opening with an empty Presets list and painting without its effects.
     if (const std::string missing = MissingStockContent(GetStockContentFolder()); !missing.empty()) {
-      std::string line = missing;
-      std::replace(line.begin(), line.end(), '\n', ' ');
-      std::fprintf(stderr, "wylvora: %s\n", line.c_str());
+      const size_t split = missing.find('\n');
+      std::fprintf(stderr, "wylvora: %s: %s\n", missing.substr(0, split).c_str(), missing.substr(split + 1).c_str());
       MessageBox(&frame, missing, "", MB_OK | MB_ICONWARNING);
     }
     if (!toOpen.empty()) frame.SetPendingOpen(toOpen, 1000);
